@@ -1,0 +1,68 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace gr {
+namespace {
+std::vector<std::shared_ptr<LogSink>>& Sinks() {
+    static std::vector<std::shared_ptr<LogSink>> sinks;
+    return sinks;
+}
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        default: return "info";
+    }
+}
+}  // namespace
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    auto& s = Sinks();
+    s.erase(std::remove(s.begin(), s.end(), sink), s.end());
+}
+
+void Log::ClearSinks() { Sinks().clear(); }
+
+void Log::Write(LogLevel level, const std::string& line) {
+    // Copy: a sink may remove itself while being written to.
+    auto sinks = Sinks();
+    for (auto& sink : sinks) sink->Write(level, line);
+}
+
+void StderrLogSink::Write(LogLevel level, const std::string& line) {
+    std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+}
+
+FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+
+FileLogSink::~FileLogSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileLogSink::Write(LogLevel level, const std::string& line) {
+    if (!file_) return;
+    std::fprintf(file_, "[%s] %s\n", LevelName(level), line.c_str());
+    std::fflush(file_);
+}
+
+void CaptureLogSink::Write(LogLevel, const std::string& line) { lines_.push_back(line); }
+
+std::vector<std::string> CaptureLogSink::TakeLines() {
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+}
+
+bool CaptureLogSink::Contains(const std::string& fragment) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureLogSink>()) { Log::AddSink(sink_); }
+ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(sink_); }
+
+}  // namespace gr
