@@ -1,0 +1,52 @@
+#include "engine/core/Json.h"
+
+namespace gr {
+namespace {
+template <int N>
+glm::vec<N, float> ReadVec(const Json& j, glm::vec<N, float> fallback) {
+    if (!j.is_array() || int(j.size()) < N) return fallback;
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return fallback;
+        v[i] = j[i].get<float>();
+    }
+    return v;
+}
+}  // namespace
+
+glm::vec2 JsonVec2(const Json& j, glm::vec2 fallback) { return ReadVec<2>(j, fallback); }
+glm::vec3 JsonVec3(const Json& j, glm::vec3 fallback) { return ReadVec<3>(j, fallback); }
+glm::vec4 JsonVec4(const Json& j, glm::vec4 fallback) {
+    if (j.is_array() && j.size() == 3) {
+        glm::vec3 v = ReadVec<3>(j, glm::vec3(fallback));
+        return glm::vec4(v, 1.0f);
+    }
+    return ReadVec<4>(j, fallback);
+}
+Json ToJson(const glm::vec2& v) { return Json::array({v.x, v.y}); }
+Json ToJson(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json ToJson(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+std::optional<Json> ParseJson(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+std::optional<OrderedJson> ParseOrderedJson(const std::string& text) {
+    OrderedJson j = OrderedJson::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+std::string CompactJson(const OrderedJson& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+glm::quat EulerDegrees(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+}  // namespace gr

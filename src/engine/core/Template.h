@@ -1,0 +1,53 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace gr {
+
+class Object;
+class Scene;
+
+// A tree of objects with components and their field values, as stored in content/ (JSON).
+class Template {
+public:
+    Template(std::string path, Json data) : path_(std::move(path)), data_(std::move(data)) {}
+    const std::string& Path() const { return path_; }
+    // The file name without folder and extension.
+    std::string Name() const;
+    const Json& Data() const { return data_; }
+
+private:
+    std::string path_;
+    Json data_;
+};
+
+// Loads templates from the content folder on first use and builds them into a scene.
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::string contentDir);
+
+    const std::string& ContentDir() const { return contentDir_; }
+    // "prefabs/Body_1" -> content/prefabs/Body_1.json; null (and one log line) when missing or bad.
+    const Template* Get(const std::string& path);
+    // Every template in a folder, in file-name order. Folder names are matched case-insensitively.
+    std::vector<const Template*> LoadAll(const std::string& folder);
+    // Registers a template from memory (tests, generated content).
+    const Template* Add(const std::string& path, Json data);
+
+    Object* Instantiate(Scene& scene, const Template& tpl, Object* parent, const glm::vec3* position,
+                        const glm::quat* rotation);
+    // A scene file: {"objects": [ ...object entries... ]}; builds every entry as a root.
+    void InstantiateScene(Scene& scene, const Template& tpl);
+
+private:
+    std::string contentDir_;
+    std::map<std::string, std::unique_ptr<Template>> cache_;
+};
+
+}  // namespace gr

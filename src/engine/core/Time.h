@@ -1,0 +1,28 @@
+#pragma once
+
+namespace gr {
+
+// Frame time, physics step and time scale of one scene host. A time scale of 0 runs no physics
+// step and gives a zero frame time.
+class Time {
+public:
+    float deltaTime = 0.0f;          // scaled frame time
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;    // physics step length
+    float timeScale = 1.0f;
+    float time = 0.0f;               // scaled time since start
+    float unscaledTime = 0.0f;
+    long frameCount = 0;
+    int targetFrameRate = -1;        // -1: as fast as the platform allows
+    int maxStepsPerFrame = 4;        // a slow frame cannot spiral into ever more steps
+    bool inFixedStep = false;
+
+    void BeginFrame(float realDt);
+    // Number of physics steps to run this frame, consuming the accumulator.
+    int TakeFixedSteps();
+
+private:
+    float accumulator_ = 0.0f;
+};
+
+}  // namespace gr
