@@ -49,7 +49,10 @@ void FileLogSink::Write(LogLevel level, const std::string& line) {
     std::fflush(file_);
 }
 
-void CaptureLogSink::Write(LogLevel, const std::string& line) { lines_.push_back(line); }
+void CaptureLogSink::Write(LogLevel, const std::string& line) {
+    lines_.push_back(line);
+    if (maxLines > 0 && lines_.size() > maxLines) lines_.erase(lines_.begin(), lines_.begin() + (lines_.size() - maxLines));
+}
 
 std::vector<std::string> CaptureLogSink::TakeLines() {
     std::vector<std::string> out;

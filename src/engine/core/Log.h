@@ -56,6 +56,8 @@ private:
 // Keeps lines in memory, for tests and for the automation driver's "log since last read".
 class CaptureLogSink : public LogSink {
 public:
+    // 0 keeps every line; otherwise only the newest maxLines are kept.
+    size_t maxLines = 0;
     void Write(LogLevel level, const std::string& line) override;
     const std::vector<std::string>& Lines() const { return lines_; }
     std::vector<std::string> TakeLines();

@@ -1,0 +1,96 @@
+#include "app/lib/GameHost.h"
+
+#include <filesystem>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/core/store/SqliteEventLog.h"
+#include "engine/core/store/SqliteKeyValueStore.h"
+#include "engine/core/store/StoreDatabase.h"
+#include "game/GameComponents.h"
+#include "services/local/LocalLevelAnalytics.h"
+
+namespace gr {
+namespace {
+
+// Checkpoints the store's journal at every scene load, where a short stall is invisible.
+class StoreCheckpointSystem : public SceneSystem {
+public:
+    explicit StoreCheckpointSystem(KeyValueStore& store) : store_(store) {}
+    void SceneUnloaded(Scene&) override { store_.Checkpoint(); }
+
+private:
+    KeyValueStore& store_;
+};
+
+}  // namespace
+
+GameHost::GameHost(HostOptions options)
+    : options_(std::move(options)), templates_(options_.contentDir), scene_(std::make_unique<Scene>(&templates_)) {}
+
+void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+
+GameHost::~GameHost() {
+    scene_.reset();  // components may still write to the store or stop sounds while destroyed
+    for (auto& s : sinks_) Log::RemoveSink(s);
+    Log::RemoveSink(capture_);
+}
+
+void GameHost::InstallLogSinks() {
+    capture_ = std::make_shared<CaptureLogSink>();
+    capture_->maxLines = 2000;
+    Log::AddSink(capture_);
+    if (options_.logToStderr) sinks_.push_back(std::make_shared<StderrLogSink>());
+    auto file = std::make_shared<FileLogSink>((std::filesystem::path(options_.dataDir) / "gridrig.log").string());
+    if (file->IsOpen()) sinks_.push_back(file);
+    for (auto& s : sinks_) Log::AddSink(s);
+}
+
+void GameHost::OpenStore() {
+    db_ = OpenStoreDatabase(options_.dataDir);
+    store_ = std::make_unique<SqliteKeyValueStore>(db_);
+    events_ = std::make_unique<SqliteEventLog>(db_);
+}
+
+void GameHost::ProvideServices() {
+    Scene& scene = *scene_;
+    scene.Provide<KeyValueStore>(store_.get());
+    input_ = std::make_unique<Input>();
+    scene.Provide<Input>(input_.get());
+    systems_.push_back(std::make_unique<InputSystem>(*input_));
+    if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
+    scene.Provide<AudioBackend>(audio_.get());
+    clips_ = std::make_unique<ClipLibrary>();
+    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string());
+    scene.Provide<ClipLibrary>(clips_.get());
+    systems_.push_back(std::make_unique<AudioSystem>(*audio_));
+    scene.Provide<SqliteEventLog>(events_.get());
+    auto analytics = std::make_shared<LocalLevelAnalytics>(*events_);
+    scene.Provide<LevelAnalytics>(analytics.get());
+    services_.push_back(analytics);
+    systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_));
+    for (auto& s : systems_) scene.AddSystem(s.get());
+}
+
+bool GameHost::Start() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    InstallLogSinks();
+    OpenStore();
+    RegisterGameComponents();
+    ProvideServices();
+    if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);
+    scene_->SetSceneList({"scenes/game"});
+    return scene_->LoadSceneNow(0);
+}
+
+void GameHost::Frame(float dt) { scene_->Frame(dt); }
+
+std::vector<std::string> GameHost::TakeLogLines() { return capture_ ? capture_->TakeLines() : std::vector<std::string>{}; }
+
+}  // namespace gr

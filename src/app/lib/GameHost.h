@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+
+namespace gr {
+
+class AudioBackend;
+class ClipLibrary;
+class Input;
+class KeyValueStore;
+class SqliteDatabase;
+class SqliteEventLog;
+class CaptureLogSink;
+class LogSink;
+
+struct HostOptions {
+    std::string contentDir;
+    std::string dataDir;
+    std::optional<int> startLevel;  // overrides the saved level index once, before the scene loads
+    bool logToStderr = true;
+};
+
+// Everything one run of the game owns: content, save store, services and the scene. The window,
+// renderer and audio device are attached by the platform layer; headless runs leave them out.
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    // Sound output; a NullAudioBackend is used when none is set before Start().
+    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
+    // Opens the store and services and builds the game scene. False when the scene is missing.
+    bool Start();
+    void Frame(float dt);
+
+    Scene& GetScene() { return *scene_; }
+    TemplateLibrary& Templates() { return templates_; }
+    KeyValueStore& Store() { return *store_; }
+    Input& GetInput() { return *input_; }
+    AudioBackend& Audio() { return *audio_; }
+    // Adds a frame system owned by the caller (renderer, window).
+    void AddSystem(SceneSystem* system) { scene_->AddSystem(system); }
+    SqliteEventLog& Events() { return *events_; }
+    // Lines logged since the last call (the automation driver's "log" command).
+    std::vector<std::string> TakeLogLines();
+    const HostOptions& Options() const { return options_; }
+
+private:
+    void InstallLogSinks();
+    void OpenStore();
+    void ProvideServices();
+
+    HostOptions options_;
+    TemplateLibrary templates_;
+    std::unique_ptr<Scene> scene_;
+    std::shared_ptr<SqliteDatabase> db_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<SqliteEventLog> events_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<ClipLibrary> clips_;
+    std::vector<std::shared_ptr<void>> services_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::shared_ptr<CaptureLogSink> capture_;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
+}  // namespace gr

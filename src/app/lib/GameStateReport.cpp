@@ -1,0 +1,55 @@
+#include "app/lib/GameStateReport.h"
+
+#include "build/BodyPart.h"
+#include "build/Cell.h"
+#include "build/Graph.h"
+#include "engine/core/Scene.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "ui/CoinsManager.h"
+
+namespace gr {
+namespace {
+
+Json DescribeGrid() {
+    Json cells = Json::array();
+    int occupied = 0;
+    for (int x = 0; x < Graph::dimension.x; ++x) {
+        for (int y = 0; y < Graph::dimension.y; ++y) {
+            Cell* cell = Graph::cells.empty() ? nullptr : Graph::GetCell(x, y);
+            if (!cell) continue;
+            Json c = {{"x", x}, {"y", y}, {"blocked", cell->isBLock}};
+            if (BodyPart* part = cell->GetBodyPart()) {
+                c["part"] = {{"partId", part->partId}, {"partLvl", part->partLvl}};
+                ++occupied;
+            }
+            cells.push_back(c);
+        }
+    }
+    return Json{{"occupied", occupied}, {"cells", cells}};
+}
+
+}  // namespace
+
+Json DescribeGameState(Scene& scene) {
+    Json j;
+    if (LevelManager* lm = LevelManager::Instance.Get()) {
+        j["level"] = lm->CurrentLevel();
+        j["tryCount"] = LevelManager::TryCount();
+    }
+    if (CoinsManager* coins = CoinsManager::Instance.Get()) {
+        j["coins"] = coins->GetCoins();
+        j["earnedCoins"] = coins->GetEarnedCoins();
+    }
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        j["isVictory"] = gm->isVictory;
+        j["isDefeat"] = gm->isDefeat;
+    }
+    j["grid"] = DescribeGrid();
+    j["frame"] = scene.GetTime().frameCount;
+    return j;
+}
+
+std::map<std::string, AutomationDriver::Handler> GameAutomationCommands(Scene& scene) { return {}; }
+
+}  // namespace gr

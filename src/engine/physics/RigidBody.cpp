@@ -1,0 +1,113 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace gr {
+
+void RigidBody::Awake() {
+    PhysicsSystem* system = GetScene().Get<PhysicsSystem>();
+    if (!system) return;
+    world_ = &system->World();
+    BodyDesc desc;
+    desc.pose = {GetTransform().Position(), GetTransform().Rotation()};
+    desc.mass = mass;
+    desc.kinematic = isKinematic;
+    desc.linearDamping = linearDamping;
+    desc.angularDamping = angularDamping;
+    desc.friction = friction;
+    desc.restitution = restitution;
+    desc.inertiaScale = inertiaScale;
+    desc.planar = planar;
+    desc.neverSleep = neverSleep;
+    desc.userData.user = this;
+    desc.userData.tag = GetObject().tag;
+    body_ = world_->CreateBody(desc);
+    syncedPosition_ = desc.pose.position;
+    syncedRotation_ = desc.pose.rotation;
+    for (Object* o = GetObject().Parent(); o; o = o->Parent()) ++depth_;
+    // Colliders that woke before this body (listed earlier, or on this object) join it now.
+    for (Collider* c : GetObject().GetComponentsInChildren<Collider>(true))
+        if (!c->IsAttached() && c->GetComponentInParentBody() == this) c->CreateOn(this);
+    system->Register(this);
+}
+
+void RigidBody::OnDestroy() {
+    if (world_ && body_) world_->DestroyBody(body_);
+    body_ = {};
+}
+
+void RigidBody::AttachCollider(Collider& collider) { collider.CreateOn(this); }
+
+void RigidBody::SetKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    if (!world_) return;
+    SyncFromObject();
+    world_->SetKinematic(body_, kinematic);
+}
+
+void RigidBody::SetMass(float m) {
+    mass = m;
+    if (world_) world_->SetMass(body_, m);
+}
+
+void RigidBody::AddForce(const glm::vec3& f) {
+    if (world_) world_->AddForce(body_, f);
+}
+
+void RigidBody::AddRelativeTorque(const glm::vec3& t) {
+    if (world_) world_->AddRelativeTorque(body_, t);
+}
+
+void RigidBody::AddTorque(const glm::vec3& t) {
+    if (world_) world_->AddTorque(body_, t);
+}
+
+glm::vec3 RigidBody::Velocity() const { return world_ ? world_->LinearVelocity(body_) : glm::vec3(0.0f); }
+
+void RigidBody::SetVelocity(const glm::vec3& v) {
+    if (world_) world_->SetLinearVelocity(body_, v);
+}
+
+glm::vec3 RigidBody::AngularVelocity() const { return world_ ? world_->AngularVelocity(body_) : glm::vec3(0.0f); }
+
+void RigidBody::SetAngularVelocity(const glm::vec3& w) {
+    if (world_) world_->SetAngularVelocity(body_, w);
+}
+
+void RigidBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    SyncFromObject();
+}
+
+void RigidBody::SyncFromObject() {
+    if (!world_ || !body_) return;
+    const glm::vec3 p = GetTransform().Position();
+    const glm::quat r = GetTransform().Rotation();
+    if (p == syncedPosition_ && r == syncedRotation_) return;
+    world_->SetPose(body_, {p, r});
+    syncedPosition_ = p;
+    syncedRotation_ = r;
+}
+
+void RigidBody::SyncToObject() {
+    if (!world_ || !body_ || isKinematic) return;
+    const Pose pose = world_->GetPose(body_);
+    GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    // Read back what the transform holds, so float round trips through a parent never look like
+    // a move by game code.
+    syncedPosition_ = GetTransform().Position();
+    syncedRotation_ = GetTransform().Rotation();
+}
+
+void RigidBody::UpdateEnabled() {
+    const bool want = IsActiveAndEnabled();
+    if (!world_ || want == bodyEnabled_) return;
+    bodyEnabled_ = want;
+    world_->SetBodyEnabled(body_, want);
+}
+
+}  // namespace gr

@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace gr {
+
+class Collider;
+class PhysicsWorld;
+
+// A rigid body on a scene object. Colliders on the object and on children without a body of their
+// own form its shape. The physics step writes the body's pose to the object; a pose set on the
+// object by game code between steps teleports the body. Without a physics world in the scene every
+// call is a harmless no-op.
+class RigidBody : public Component {
+public:
+    float mass = 1.0f;
+    bool isKinematic = false;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    float friction = 0.6f;
+    float restitution = 0.0f;
+    glm::vec3 inertiaScale{1.0f};
+    // Move in the x/y plane only and rotate about z only.
+    bool planar = false;
+    bool neverSleep = true;
+
+    static void Fields(FieldTable<RigidBody>& t) {
+        t.Field("mass", &RigidBody::mass).Field("isKinematic", &RigidBody::isKinematic)
+            .Field("linearDamping", &RigidBody::linearDamping).Field("angularDamping", &RigidBody::angularDamping)
+            .Field("friction", &RigidBody::friction).Field("restitution", &RigidBody::restitution)
+            .Field("inertiaScale", &RigidBody::inertiaScale).Field("planar", &RigidBody::planar)
+            .Field("neverSleep", &RigidBody::neverSleep);
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool HasBody() const { return bool(body_); }
+    BodyHandle Handle() const { return body_; }
+    PhysicsWorld* World() const { return world_; }
+
+    void SetKinematic(bool kinematic);
+    bool IsKinematic() const { return isKinematic; }
+    void SetMass(float m);
+    void AddForce(const glm::vec3& worldForce);
+    void AddRelativeTorque(const glm::vec3& localTorque);
+    void AddTorque(const glm::vec3& worldTorque);
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& v);
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& w);
+    // Moves body and object together, with no velocity from the jump.
+    void Teleport(const glm::vec3& position, const glm::quat& rotation);
+
+    // Used by Collider and the physics system.
+    void AttachCollider(Collider& collider);
+    void SyncFromObject();
+    void SyncToObject();
+    void UpdateEnabled();
+    int Depth() const { return depth_; }
+
+private:
+    PhysicsWorld* world_ = nullptr;
+    BodyHandle body_;
+    glm::vec3 syncedPosition_{0.0f};
+    glm::quat syncedRotation_{1, 0, 0, 0};
+    bool bodyEnabled_ = true;
+    int depth_ = 0;
+};
+
+}  // namespace gr
