@@ -1,0 +1,55 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/store/SqliteDatabase.h"
+#include "engine/core/store/SqliteStatement.h"
+
+namespace gr {
+
+struct EventRecord {
+    int64_t id = 0;
+    std::string time;  // UTC, e.g. "2026-12-22T19:24:00.123Z"
+    std::string service;
+    std::string name;
+    std::string payload;  // JSON text, exactly as appended
+};
+
+// A durable queue of events waiting to be delivered, in table `events` of the shared database.
+// Each append is committed before it returns, so a crash loses nothing that was acknowledged.
+// Ids grow with every append and give the order; once the log has been emptied they may start
+// over, so a consumer must not remember ids across a RemoveThrough that drained everything.
+class SqliteEventLog {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // The database must have been opened with Table() among its tables. Without a clock the
+    // system clock stamps the events.
+    explicit SqliteEventLog(std::shared_ptr<SqliteDatabase> db, Clock clock = {});
+
+    static SqliteTable Table();
+    static std::string FormatTime(std::chrono::system_clock::time_point t);
+
+    // The payload is stored byte for byte; it is the caller's JSON. Returns false (after one log
+    // line) when the event could not be committed.
+    bool Append(const std::string& service, const std::string& name, const std::string& payloadJson);
+    // Oldest first.
+    std::vector<EventRecord> ReadAll() const;
+    int64_t Count() const;
+    // Drops every event up to and including `lastId`, once they have been delivered.
+    void RemoveThrough(int64_t lastId);
+
+private:
+    std::shared_ptr<SqliteDatabase> db_;
+    Clock clock_;
+    SqliteStatement insert_;
+    mutable SqliteStatement selectAll_;
+    mutable SqliteStatement count_;
+    SqliteStatement remove_;
+};
+
+}  // namespace gr
