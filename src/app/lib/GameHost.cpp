@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/EngineComponents.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
@@ -9,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/store/SqliteEventLog.h"
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
@@ -32,6 +36,8 @@ private:
 
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), templates_(options_.contentDir), scene_(std::make_unique<Scene>(&templates_)) {}
+
+void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
 
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
@@ -60,21 +66,32 @@ void GameHost::OpenStore() {
 void GameHost::ProvideServices() {
     Scene& scene = *scene_;
     scene.Provide<KeyValueStore>(store_.get());
+    scene.Provide<SqliteEventLog>(events_.get());
+    auto analytics = std::make_shared<LocalLevelAnalytics>(*events_);
+    scene.Provide<LevelAnalytics>(analytics.get());
+    services_.push_back(analytics);
+
     input_ = std::make_unique<Input>();
     scene.Provide<Input>(input_.get());
-    systems_.push_back(std::make_unique<InputSystem>(*input_));
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
     scene.Provide<AudioBackend>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>();
     clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string());
     scene.Provide<ClipLibrary>(clips_.get());
-    systems_.push_back(std::make_unique<AudioSystem>(*audio_));
-    scene.Provide<SqliteEventLog>(events_.get());
-    auto analytics = std::make_shared<LocalLevelAnalytics>(*events_);
-    scene.Provide<LevelAnalytics>(analytics.get());
-    services_.push_back(analytics);
+    physics_ = std::make_unique<PhysicsSystem>();
+    scene.Provide<PhysicsSystem>(physics_.get());
+    if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
+    render_ = std::make_unique<RenderSystem>(*renderer_);
+    scene.Provide<RenderSystem>(render_.get());
+    scene.Provide<Renderer>(renderer_.get());
+
+    // Systems run in this order within each phase: input first, drawing last.
+    systems_.push_back(std::make_unique<InputSystem>(*input_));
     systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_));
+    systems_.push_back(std::make_unique<AudioSystem>(*audio_));
     for (auto& s : systems_) scene.AddSystem(s.get());
+    scene.AddSystem(physics_.get());
+    scene.AddSystem(render_.get());
 }
 
 bool GameHost::Start() {
@@ -82,6 +99,7 @@ bool GameHost::Start() {
     std::filesystem::create_directories(options_.dataDir, ec);
     InstallLogSinks();
     OpenStore();
+    RegisterEngineComponents();
     RegisterGameComponents();
     ProvideServices();
     if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);

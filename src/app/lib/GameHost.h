@@ -12,6 +12,9 @@ namespace gr {
 class AudioBackend;
 class ClipLibrary;
 class Input;
+class PhysicsSystem;
+class RenderSystem;
+class Renderer;
 class KeyValueStore;
 class SqliteDatabase;
 class SqliteEventLog;
@@ -34,6 +37,8 @@ public:
 
     // Sound output; a NullAudioBackend is used when none is set before Start().
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
+    // Drawing; a NullRenderer is used when none is set before Start().
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
     // Opens the store and services and builds the game scene. False when the scene is missing.
     bool Start();
     void Frame(float dt);
@@ -43,6 +48,9 @@ public:
     KeyValueStore& Store() { return *store_; }
     Input& GetInput() { return *input_; }
     AudioBackend& Audio() { return *audio_; }
+    Renderer& GetRenderer() { return *renderer_; }
+    RenderSystem& Render() { return *render_; }
+    PhysicsSystem& Physics() { return *physics_; }
     // Adds a frame system owned by the caller (renderer, window).
     void AddSystem(SceneSystem* system) { scene_->AddSystem(system); }
     SqliteEventLog& Events() { return *events_; }
@@ -64,6 +72,9 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<ClipLibrary> clips_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderSystem> render_;
     std::vector<std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::shared_ptr<CaptureLogSink> capture_;

@@ -245,7 +245,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, co
 }
 
 void SqliteDatabase::Checkpoint() {
-    if (persistent_) Report(Exec(db_, "PRAGMA wal_checkpoint(PASSIVE)"), "checkpoint");
+    // Through the C call: the pragma form answers SQLITE_LOCKED on a journal that has seen no
+    // write since the file was opened and checked, which would be logged as a failure.
+    if (persistent_) Report(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr), "checkpoint");
 }
 
 bool SqliteDatabase::Report(int rc, const char* action) {

@@ -1,0 +1,80 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkyBox.h"
+
+namespace gr {
+namespace {
+template <typename T>
+void Purge(std::vector<Ref<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+}
+}  // namespace
+
+void RenderSystem::Register(CameraComponent* camera) { cameras_.emplace_back(camera); }
+void RenderSystem::Register(MeshRenderer* renderer) { meshes_.emplace_back(renderer); }
+void RenderSystem::Register(ParticleSystem* particles) { particles_.emplace_back(particles); }
+void RenderSystem::Register(SkyBox* sky) { skies_.emplace_back(sky); }
+
+glm::ivec2 RenderSystem::SurfaceSize() const { return renderer_.SurfaceSize(); }
+
+MeshId RenderSystem::SharedMesh(const std::string& key, const std::function<Mesh()>& build) {
+    auto it = shared_.find(key);
+    if (it != shared_.end()) return it->second;
+    const MeshId id = renderer_.RegisterMesh(build(), key);
+    shared_[key] = id;
+    return id;
+}
+
+CameraComponent* RenderSystem::MainCamera() {
+    Purge(cameras_);
+    for (auto& c : cameras_)
+        if (c->isMain && c->IsActiveAndEnabled() && !c->IsDestroyPending()) return c.Get();
+    return nullptr;
+}
+
+void RenderSystem::LateUpdate(Scene& scene) {
+    Purge(particles_);
+    const float dt = scene.GetTime().deltaTime;
+    for (auto& p : particles_)
+        if (!p->IsDestroyPending()) p->Simulate(dt);
+}
+
+void RenderSystem::AddMeshes() {
+    Purge(meshes_);
+    for (auto& m : meshes_) {
+        if (!m->IsActiveAndEnabled() || m->IsDestroyPending() || m->Mesh() == kInvalidMesh) continue;
+        frame_.AddMesh(m->Mesh(), m->Model(), m->tint);
+    }
+}
+
+void RenderSystem::AddParticles() {
+    for (auto& p : particles_)
+        if (p->GetObject().ActiveInHierarchy()) p->Emitter().AppendBillboards(frame_.particles);
+}
+
+void RenderSystem::Draw(Scene& scene) {
+    if (!buildFrames) return;
+    frame_.ClearLists();
+    if (CameraComponent* cam = MainCamera()) frame_.camera = cam->View();
+    else frame_.camera.SetViewportSize(renderer_.SurfaceSize());
+    Purge(skies_);
+    for (auto& s : skies_)
+        if (s->IsActiveAndEnabled()) {
+            frame_.SetSky(s->GetMaterial());
+            break;
+        }
+    AddMeshes();
+    AddParticles();
+    if (overlay) overlay(frame_);
+    renderer_.Draw(frame_);
+}
+
+}  // namespace gr

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/render/FrameDesc.h"
+#include "engine/render/Mesh.h"
+
+namespace gr {
+
+class CameraComponent;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+class SkyBox;
+
+// Builds each frame's description from the scene (main camera, sky, meshes, particles, then the
+// screen overlay) and hands it to the renderer.
+class RenderSystem : public SceneSystem {
+public:
+    explicit RenderSystem(Renderer& renderer) : renderer_(renderer) {}
+
+    Renderer& GetRenderer() { return renderer_; }
+    glm::ivec2 SurfaceSize() const;
+    // Registered by the screen UI so it draws on top of the world.
+    std::function<void(FrameDesc&)> overlay;
+    // Headless runs may skip building frames nobody will see.
+    bool buildFrames = true;
+
+    void Register(CameraComponent* camera);
+    void Register(MeshRenderer* renderer);
+    void Register(ParticleSystem* particles);
+    void Register(SkyBox* sky);
+    // One registered mesh per description key, built on first use.
+    MeshId SharedMesh(const std::string& key, const std::function<Mesh()>& build);
+
+    CameraComponent* MainCamera();
+    void LateUpdate(Scene& scene) override;
+    void Draw(Scene& scene) override;
+    const FrameDesc& LastFrame() const { return frame_; }
+
+private:
+    void AddMeshes();
+    void AddParticles();
+
+    Renderer& renderer_;
+    FrameDesc frame_;
+    std::map<std::string, MeshId> shared_;
+    std::vector<Ref<CameraComponent>> cameras_;
+    std::vector<Ref<MeshRenderer>> meshes_;
+    std::vector<Ref<ParticleSystem>> particles_;
+    std::vector<Ref<SkyBox>> skies_;
+};
+
+}  // namespace gr
