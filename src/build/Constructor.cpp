@@ -1,0 +1,7 @@
+#include "build/Constructor.h"
+
+namespace gr {
+
+Ref<Constructor> Constructor::Instance;
+
+}  // namespace gr

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gr {
+
+// Minimal build editor: publishes itself and carries the input block flag. The editor proper
+// replaces it.
+class Constructor : public Component {
+public:
+    static Ref<Constructor> Instance;
+
+    bool isBlock = false;
+
+    void Awake() override { Instance = this; }
+    void Block() { isBlock = true; }
+};
+
+}  // namespace gr

@@ -1,0 +1,29 @@
+#pragma once
+// Internal to engine/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+namespace gr {
+
+// The Bullet objects one world is made of, built in dependency order and torn down in reverse.
+// Single-threaded discrete world with the sequential-impulse solver (the others were far slower or
+// unstable for jointed vehicles).
+class BulletContext {
+public:
+    BulletContext();
+    ~BulletContext();
+
+    btDiscreteDynamicsWorld& World() { return *world_; }
+    const btDiscreteDynamicsWorld& World() const { return *world_; }
+    btCollisionDispatcher& Dispatcher() { return *dispatcher_; }
+
+private:
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+};
+
+}  // namespace gr

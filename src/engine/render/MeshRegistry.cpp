@@ -1,0 +1,35 @@
+#include "engine/render/MeshRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace gr {
+
+MeshId MeshRegistry::Add(Mesh mesh, std::string name) {
+    if (!mesh.IsValid()) Log::Warning("MeshRegistry: mesh '{}' has mismatched arrays or indices", name);
+    entries_.push_back(Entry{std::move(mesh), std::move(name), 1});
+    return static_cast<MeshId>(entries_.size());
+}
+
+bool MeshRegistry::Replace(MeshId id, Mesh mesh) {
+    if (!Contains(id)) {
+        Log::Warning("MeshRegistry: cannot replace unknown mesh {}", id);
+        return false;
+    }
+    Entry& e = entries_[id - 1];
+    e.mesh = std::move(mesh);
+    ++e.version;
+    return true;
+}
+
+const Mesh* MeshRegistry::Get(MeshId id) const { return Contains(id) ? &entries_[id - 1].mesh : nullptr; }
+
+std::uint32_t MeshRegistry::Version(MeshId id) const { return Contains(id) ? entries_[id - 1].version : 0; }
+
+MeshId MeshRegistry::Find(const std::string& name) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].name == name) return static_cast<MeshId>(i + 1);
+    }
+    return kInvalidMesh;
+}
+
+}  // namespace gr

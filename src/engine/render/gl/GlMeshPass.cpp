@@ -1,0 +1,160 @@
+#include "engine/render/gl/GlMeshPass.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/common.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace gr {
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+};
+
+}  // namespace
+
+GlMeshPass::~GlMeshPass() {
+    if (gl_ == nullptr) return;
+    for (GpuMesh& m : gpu_) {
+        if (m.vao == 0) continue;
+        gl_->DeleteVertexArrays(1, &m.vao);
+        gl_->DeleteBuffers(1, &m.vertices);
+        gl_->DeleteBuffers(1, &m.indices);
+    }
+    gl_->DeleteBuffers(1, &instanceBuffer_);
+}
+
+bool GlMeshPass::Init(const GlApi& gl, GlslFlavour flavour) {
+    gl_ = &gl;
+    if (!program_.Build(gl, flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+    gl.GenBuffers(1, &instanceBuffer_);
+    return true;
+}
+
+GlMeshPass::GpuMesh* GlMeshPass::Upload(MeshId id, const MeshRegistry& registry) {
+    if (gpu_.size() <= id) gpu_.resize(std::size_t(registry.MaxId()) + 1);
+    GpuMesh& g = gpu_[id];
+    std::uint32_t version = registry.Version(id);
+    if (g.vao != 0 && g.version == version) return &g;
+    const Mesh* mesh = registry.Get(id);
+    const GlApi& gl = *gl_;
+    if (g.vao == 0) {
+        gl.GenVertexArrays(1, &g.vao);
+        gl.GenBuffers(1, &g.vertices);
+        gl.GenBuffers(1, &g.indices);
+        gl.BindVertexArray(g.vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, g.vertices);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);  // element binding is VAO state
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint a = 3; a <= 7; ++a) {
+            gl.EnableVertexAttribArray(a);
+            gl.VertexAttribDivisor(a, 1);
+        }
+    } else {
+        gl.BindVertexArray(g.vao);
+    }
+    std::vector<Vertex> vertices(mesh->positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        std::memcpy(vertices[i].position, glm::value_ptr(mesh->positions[i]), sizeof(float) * 3);
+        std::memcpy(vertices[i].normal, glm::value_ptr(mesh->normals[i]), sizeof(float) * 3);
+        std::memcpy(vertices[i].color, glm::value_ptr(mesh->colors[i]), sizeof(float) * 4);
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
+                  mesh->indices.data(), GL_STATIC_DRAW);
+    g.indexCount = GLsizei(mesh->indices.size());
+    g.version = version;
+    gl.BindVertexArray(0);
+    return &g;
+}
+
+void GlMeshPass::SetLighting(const FrameDesc& frame) {
+    const GlApi& gl = *gl_;
+    glm::mat4 vp = frame.camera.ViewProjection();
+    gl.UniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+    glm::vec3 dir = frame.light.direction;
+    dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : glm::vec3(0, -1, 0);
+    gl.Uniform3f(program_.Uniform("uLightDirection"), dir.x, dir.y, dir.z);
+    glm::vec3 light = glm::vec3(frame.light.color) * frame.light.intensity;
+    gl.Uniform3f(program_.Uniform("uLightColor"), light.x, light.y, light.z);
+    glm::vec3 ambient = glm::vec3(frame.light.ambient) * frame.light.ambientIntensity;
+    gl.Uniform3f(program_.Uniform("uAmbient"), ambient.x, ambient.y, ambient.z);
+    const glm::vec3& cam = frame.camera.position;
+    gl.Uniform3f(program_.Uniform("uCameraPosition"), cam.x, cam.y, cam.z);
+    gl.Uniform3f(program_.Uniform("uFogColor"), frame.sky.bottom.x, frame.sky.bottom.y, frame.sky.bottom.z);
+    gl.Uniform3f(program_.Uniform("uFog"), frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+}
+
+int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
+    skipped_ = 0;
+    if (frame.meshes.empty()) return 0;
+    // Counting sort of the draws by mesh id, so each mesh's instances are contiguous.
+    std::size_t slots = std::size_t(registry.MaxId()) + 1;
+    counts_.assign(slots, 0);
+    for (const MeshDraw& d : frame.meshes) {
+        if (registry.Contains(d.mesh) && !registry.Get(d.mesh)->Empty()) {
+            ++counts_[d.mesh];
+        } else {
+            ++skipped_;
+        }
+    }
+    if (skipped_ > 0 && !reportedUnknown_) {
+        reportedUnknown_ = true;
+        Log::Warning("Renderer: {} draws of unregistered or empty meshes skipped", skipped_);
+    }
+    starts_.assign(slots + 1, 0);
+    for (std::size_t i = 0; i < slots; ++i) starts_[i + 1] = starts_[i] + counts_[i];
+    instances_.resize(starts_[slots]);
+    std::vector<std::uint32_t>& cursor = counts_;
+    for (std::size_t i = 0; i < slots; ++i) cursor[i] = starts_[i];
+    for (const MeshDraw& d : frame.meshes) {
+        if (!registry.Contains(d.mesh) || registry.Get(d.mesh)->Empty()) continue;
+        Instance& inst = instances_[cursor[d.mesh]++];
+        std::memcpy(inst.model, glm::value_ptr(d.model), sizeof(inst.model));
+        std::memcpy(inst.tint, glm::value_ptr(d.tint), sizeof(inst.tint));
+    }
+    if (instances_.empty()) return 0;
+
+    const GlApi& gl = *gl_;
+    gl.UseProgram(program_.Id());
+    SetLighting(frame);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    int calls = 0;
+    for (MeshId id = 1; id < slots; ++id) {
+        GLsizei count = GLsizei(starts_[id + 1] - starts_[id]);
+        if (count == 0) continue;
+        GpuMesh* g = Upload(id, registry);
+        gl.BindVertexArray(g->vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        // ES 3.0 has no base instance: point the per-instance attributes at this mesh's run.
+        std::size_t base = std::size_t(starts_[id]) * sizeof(Instance);
+        for (GLuint col = 0; col < 4; ++col) {
+            gl.VertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                   reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
+        }
+        gl.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                               reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+        gl.DrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++calls;
+    }
+    gl.BindVertexArray(0);
+    return calls;
+}
+
+}  // namespace gr

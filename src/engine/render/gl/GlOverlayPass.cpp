@@ -1,0 +1,131 @@
+#include "engine/render/gl/GlOverlayPass.h"
+
+#include <cstddef>
+
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace gr {
+namespace {
+
+void Copy(float (&dst)[4], const glm::vec4& v) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+    dst[3] = v.w;
+}
+
+}  // namespace
+
+GlOverlayPass::~GlOverlayPass() {
+    if (gl_ == nullptr) return;
+    gl_->DeleteVertexArrays(1, &vao_);
+    gl_->DeleteBuffers(1, &buffer_);
+    gl_->DeleteTextures(1, &atlas_);
+}
+
+bool GlOverlayPass::Init(const GlApi& gl, GlslFlavour flavour) {
+    gl_ = &gl;
+    if (!program_.Build(gl, flavour, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment)) return false;
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenBuffers(1, &buffer_);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    for (GLuint a = 0; a < 6; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a * 4 * sizeof(float)));
+        gl.VertexAttribDivisor(a, 1);
+    }
+    gl.BindVertexArray(0);
+    gl.GenTextures(1, &atlas_);
+    // A blank 1x1 atlas keeps the sampler valid before any font arrives.
+    const unsigned char zero = 0;
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void GlOverlayPass::UploadAtlas(const Font& font) {
+    const GlApi& gl = *gl_;
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                  font.AtlasPixels().data());
+    atlasFont_ = &font;
+}
+
+void GlOverlayPass::AddText(const OverlayItem& item, const Font& font, const float (&clip)[4]) {
+    glyphs_.clear();
+    font.LayoutInBox(item.text, item.fontSize, item.rect.min, item.rect.Size(), item.align, item.verticalAlign, glyphs_);
+    float threshold = item.outlineWidth > 0.0f ? font.OutlineThreshold(item.outlineWidth, item.fontSize) : 0.0f;
+    for (const GlyphQuad& q : glyphs_) {
+        Instance& inst = instances_.emplace_back();
+        glm::vec2 size = q.max - q.min;
+        Copy(inst.rect, glm::vec4(q.min, size));
+        Copy(inst.color, item.color);
+        Copy(inst.color2, item.outlineColor);
+        Copy(inst.params, glm::vec4(0.0f, threshold, shaders::kOverlayText, 0.0f));
+        Copy(inst.uv, glm::vec4(q.uvMin, q.uvMax));
+        std::copy(std::begin(clip), std::end(clip), inst.clip);
+    }
+}
+
+std::size_t GlOverlayPass::Draw(const FrameDesc& frame, const Font* font, glm::ivec2 surface) {
+    if (frame.overlay.empty()) return 0;
+    instances_.clear();
+    for (const OverlayItem& item : frame.overlay) {
+        float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+        if (item.clipped) {
+            clip[0] = item.clip.min.x;
+            clip[1] = item.clip.min.y;
+            clip[2] = item.clip.max.x;
+            clip[3] = item.clip.max.y;
+        }
+        if (item.kind == OverlayKind::Text) {
+            if (font == nullptr) {
+                if (!reportedNoFont_) Log::Warning("Renderer: text '{}' skipped, no font set", item.text);
+                reportedNoFont_ = true;
+                continue;
+            }
+            AddText(item, *font, clip);
+            continue;
+        }
+        Instance& inst = instances_.emplace_back();
+        Copy(inst.rect, glm::vec4(item.rect.min, item.rect.Size()));
+        Copy(inst.color, item.color);
+        std::copy(std::begin(clip), std::end(clip), inst.clip);
+        if (item.kind == OverlayKind::Rect) {
+            Copy(inst.color2, item.outlineColor);
+            Copy(inst.params, glm::vec4(item.cornerRadius, item.outlineWidth, shaders::kOverlayRect, 0.0f));
+            Copy(inst.uv, glm::vec4(0.0f));
+        } else {
+            Copy(inst.color2, item.accent);
+            Copy(inst.params,
+                 glm::vec4(0.0f, item.outlineWidth, shaders::kOverlayIcon, glm::radians(item.rotation)));
+            Copy(inst.uv, glm::vec4(float(int(item.icon)), glm::vec3(item.outlineColor)));
+        }
+    }
+    if (instances_.empty()) return 0;
+    const GlApi& gl = *gl_;
+    if (font != nullptr && font != atlasFont_) UploadAtlas(*font);
+    gl.UseProgram(program_.Id());
+    gl.Uniform2f(program_.Uniform("uScreen"), float(surface.x), float(surface.y));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.Uniform1i(program_.Uniform("uAtlas"), 0);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(instances_.size()));
+    gl.BindVertexArray(0);
+    return instances_.size();
+}
+
+}  // namespace gr

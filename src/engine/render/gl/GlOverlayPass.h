@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/FrameDesc.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace gr {
+
+// The frame's overlay list as one instanced draw in list order: every rect, icon and glyph is an
+// instance of one quad, with the font atlas bound throughout.
+class GlOverlayPass {
+public:
+    GlOverlayPass() = default;
+    GlOverlayPass(const GlOverlayPass&) = delete;
+    GlOverlayPass& operator=(const GlOverlayPass&) = delete;
+    ~GlOverlayPass();
+
+    bool Init(const GlApi& gl, GlslFlavour flavour);
+    // Returns the number of quads drawn.
+    std::size_t Draw(const FrameDesc& frame, const Font* font, glm::ivec2 surface);
+
+private:
+    struct Instance {
+        float rect[4];
+        float color[4];
+        float color2[4];
+        float params[4];
+        float uv[4];
+        float clip[4];
+    };
+    void UploadAtlas(const Font& font);
+    void AddText(const OverlayItem& item, const Font& font, const float (&clip)[4]);
+
+    const GlApi* gl_ = nullptr;
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLuint buffer_ = 0;
+    GLuint atlas_ = 0;
+    const Font* atlasFont_ = nullptr;
+    bool reportedNoFont_ = false;
+    std::vector<Instance> instances_;
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace gr

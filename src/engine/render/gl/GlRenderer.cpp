@@ -1,0 +1,173 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <string>
+
+#include <glm/common.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlMeshPass.h"
+#include "engine/render/gl/GlOverlayPass.h"
+#include "engine/render/gl/GlParticlePass.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTargets.h"
+
+namespace gr {
+
+struct GlRenderer::Impl {
+    GlApi gl;
+    GlslFlavour flavour = GlslFlavour::Es300;
+    SizeQuery surfaceSize;
+    GlTargets targets;
+    GlProgram sky;
+    GLuint emptyVao = 0;
+    GlMeshPass meshes;
+    GlParticlePass particles;
+    GlOverlayPass overlay;
+    GlFrameStats stats;
+    bool hasFrame = false;
+    bool reportedViewport = false;
+
+    ~Impl() {
+        if (emptyVao != 0) gl.DeleteVertexArrays(1, &emptyVao);
+    }
+
+    void DrawSky(const SkyDesc& s) {
+        gl.Disable(GL_DEPTH_TEST);
+        gl.DepthMask(GL_FALSE);
+        gl.UseProgram(sky.Id());
+        gl.Uniform3f(sky.Uniform("uTop"), s.top.x, s.top.y, s.top.z);
+        gl.Uniform3f(sky.Uniform("uBottom"), s.bottom.x, s.bottom.y, s.bottom.z);
+        gl.BindVertexArray(emptyVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.BindVertexArray(0);
+    }
+};
+
+namespace {
+
+bool IsSoftwareRasteriser(const GlApi& gl) {
+    const GLubyte* name = gl.GetString(GL_RENDERER);
+    if (name == nullptr) return false;
+    std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
+        if (renderer.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const ProcLoader& loader, SizeQuery surfaceSize,
+                                               const GlRendererOptions& options) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    Impl& m = *r->impl_;
+    if (!m.gl.Load(loader)) return nullptr;
+    m.flavour = options.gles ? GlslFlavour::Es300 : GlslFlavour::Core330;
+    m.surfaceSize = std::move(surfaceSize);
+    m.gl.GetError();  // drop anything left over by context creation
+    int samples = options.msaaSamples;
+    if (samples == GlRendererOptions::kAutoMsaa) samples = IsSoftwareRasteriser(m.gl) ? 0 : 4;
+    m.targets.Init(m.gl, samples);
+    if (!m.sky.Build(m.gl, m.flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) return nullptr;
+    if (!m.meshes.Init(m.gl, m.flavour) || !m.particles.Init(m.gl, m.flavour) || !m.overlay.Init(m.gl, m.flavour)) {
+        return nullptr;
+    }
+    m.gl.GenVertexArrays(1, &m.emptyVao);
+    if (!m.targets.Ensure(r->SurfaceSize())) return nullptr;
+    if (!m.gl.CheckErrors("renderer set-up")) return nullptr;
+    return r;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples) {
+    GlRendererOptions options;
+    options.gles = window.ContextKind() == GlContextKind::Es30;
+    options.msaaSamples = msaaSamples;
+    SdlWindow* w = &window;
+    return Create([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
+                  options);
+}
+
+glm::ivec2 GlRenderer::SurfaceSize() const {
+    return impl_->surfaceSize ? glm::max(impl_->surfaceSize(), glm::ivec2(1)) : glm::ivec2(1280, 720);
+}
+
+int GlRenderer::MsaaSamples() const { return impl_->targets.Samples(); }
+
+const GlFrameStats& GlRenderer::LastFrameStats() const { return impl_->stats; }
+
+void GlRenderer::Draw(const FrameDesc& frame) {
+    Impl& m = *impl_;
+    GlApi& gl = m.gl;
+    if (!m.targets.Ensure(SurfaceSize())) return;
+    m.stats = GlFrameStats{};
+    if (frame.camera.ViewportSize() != m.targets.Size() && !m.reportedViewport) {
+        m.reportedViewport = true;
+        Log::Warning("Renderer: camera viewport {}x{} differs from the surface {}x{}; the picture will be stretched",
+                     frame.camera.ViewportSize().x, frame.camera.ViewportSize().y, m.targets.Size().x,
+                     m.targets.Size().y);
+    }
+
+    m.targets.BindScene();
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(frame.sky.bottom.x, frame.sky.bottom.y, frame.sky.bottom.z, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.DrawSky(frame.sky);
+
+    // Factory meshes wind clockwise when seen from the front through the left-handed camera.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW);
+    m.stats.meshDrawCalls = m.meshes.Draw(frame, meshes_);
+
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(GL_FALSE);
+    m.particles.Draw(frame);
+    m.stats.particles = frame.particles.size();
+
+    m.targets.ResolveAndBindOverlay();
+    gl.Disable(GL_DEPTH_TEST);
+    m.stats.overlayQuads = m.overlay.Draw(frame, font_.get(), m.targets.Size());
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+
+    m.targets.Present();
+    // Errors are looked for once: glGetError can stall a real GPU, and a pipeline that drew its
+    // first frame cleanly draws the rest the same way.
+    if (!m.hasFrame) gl.CheckErrors("first frame");
+    m.hasFrame = true;
+}
+
+bool GlRenderer::ReadPixels(Image& out) {
+    if (!impl_->hasFrame) {
+        Log::Warning("Renderer: no frame drawn yet");
+        return false;
+    }
+    return impl_->targets.Read(out);
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    Image image;
+    if (!ReadPixels(image)) {
+        Log::Error("Renderer: screenshot {} failed", path);
+        return false;
+    }
+    return WritePng(path, image);
+}
+
+void GlRenderer::Finish() { impl_->gl.Finish(); }
+
+}  // namespace gr

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/Png.h"
+#include "engine/render/Renderer.h"
+
+namespace gr {
+
+class SdlWindow;
+
+struct GlRendererOptions {
+    bool gles = true;  // GLSL ES 3.00 shaders; false for desktop GL 3.3 core
+    // Clamped to what the driver offers; 0 turns it off. kAutoMsaa takes 4 on a GPU and none on
+    // a software rasteriser, where 4 samples cost about 60 % more time per frame.
+    int msaaSamples = kAutoMsaa;
+    static constexpr int kAutoMsaa = -1;
+};
+
+struct GlFrameStats {
+    int meshDrawCalls = 0;
+    std::size_t overlayQuads = 0;
+    std::size_t particles = 0;
+};
+
+// OpenGL ES 3.0 / GL 3.3 core backend. Must be created, used and destroyed with its context
+// current. Draw() leaves the finished frame in the window's framebuffer; the window presents it.
+class GlRenderer : public Renderer {
+public:
+    using ProcLoader = std::function<void*(const char* name)>;
+    using SizeQuery = std::function<glm::ivec2()>;
+
+    // Null (with a log line) when the context lacks an entry point or a shader fails to build.
+    static std::unique_ptr<GlRenderer> Create(const ProcLoader& loader, SizeQuery surfaceSize,
+                                              const GlRendererOptions& options = {});
+    // For the window's current context, in the shading language its context kind needs.
+    static std::unique_ptr<GlRenderer> Create(SdlWindow& window, int msaaSamples = GlRendererOptions::kAutoMsaa);
+    ~GlRenderer() override;
+
+    void Draw(const FrameDesc& frame) override;
+    bool Screenshot(const std::string& path) override;
+    glm::ivec2 SurfaceSize() const override;
+
+    // Pixels of the last drawn frame, rows from the top.
+    bool ReadPixels(Image& out);
+    // Waits until the GPU finished everything submitted (for measuring).
+    void Finish();
+    int MsaaSamples() const;
+    const GlFrameStats& LastFrameStats() const;
+
+private:
+    struct Impl;
+    GlRenderer();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gr

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/Ref.h"
+
+namespace gr {
+
+class ParticleEffect;
+
+// The trigger volume at the end of a level's track: an attached block entering it wins.
+class FinishArea : public Component {
+public:
+    static Ref<FinishArea> Instance;
+
+    Ref<ParticleEffect> confetti;
+
+    void Awake() override { Instance = this; }
+    void OnTriggerEnter(const TriggerContact& contact) override;
+
+    static void Fields(FieldTable<FinishArea>& t);
+};
+
+}  // namespace gr

@@ -1,0 +1,73 @@
+#include "game/GameComponents.h"
+
+#include "build/Cell.h"
+#include "build/Constructor.h"
+#include "build/Graph.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "game/FinishArea.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
+#include "game/ParticleEffect.h"
+#include "game/SkyMaterial.h"
+#include "ui/AudioManager.h"
+#include "ui/CoinsManager.h"
+#include "ui/Toggle.h"
+#include "ui/UIManager.h"
+#include "vehicle/Body.h"
+#include "vehicle/Construction.h"
+
+namespace gr {
+namespace {
+
+void RegisterTypes() {
+    ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<FinishArea>("FinishArea");
+    ComponentRegistry::Register<LevelManager>("LevelManager");
+    ComponentRegistry::Register<Level>("Level");
+    ComponentRegistry::Register<SkyMaterial>("SkyMaterial");
+    ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
+
+    ComponentRegistry::Register<Graph>("Graph");
+    ComponentRegistry::Register<Cell>("Cell");
+    ComponentRegistry::Register<Constructor>("Constructor");
+
+    ComponentRegistry::Register<Construction>("Construction");
+    ComponentRegistry::Register<Body>("Body");
+
+    ComponentRegistry::Register<CoinsManager>("CoinsManager");
+    ComponentRegistry::Register<AudioManager>("AudioManager");
+    ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<UIManager>("UIManager");
+
+    // Engine component the game scene names; registering again is harmless.
+    ComponentRegistry::Register<SoundSource>("SoundSource");
+}
+
+// Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
+void ResetClassState() {
+    GameManager::Instance = nullptr;
+    FinishArea::Instance = nullptr;
+    LevelManager::ResetClassState();
+    Graph::ResetClassState();
+    Constructor::Instance = nullptr;
+    Construction::Instance = nullptr;
+    CoinsManager::Instance = nullptr;
+    AudioManager::Instance = nullptr;
+    UIManager::Instance = nullptr;
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    RegisterTypes();
+    static bool resetAdded = false;
+    if (!resetAdded) {
+        Scene::AddClassStateReset(ResetClassState);
+        resetAdded = true;
+    }
+}
+
+}  // namespace gr

@@ -1,0 +1,26 @@
+#include "game/Level.h"
+
+#include "engine/core/Log.h"
+#include "game/SkyMaterial.h"
+#include "ui/AudioManager.h"
+
+namespace gr {
+
+void Level::Fields(FieldTable<Level>& t) {
+    t.Field("backgroundMusic", &Level::backgroundMusic)
+        .Field("topColor", &Level::topColor)
+        .Field("bottomColor", &Level::bottomColor)
+        .Field("skyboxMaterial", &Level::skyboxMaterial);
+}
+
+void Level::Start() {
+    if (skyboxMaterial) {
+        skyboxMaterial->SetColor(SkyMaterial::kTopColor, topColor);
+        skyboxMaterial->SetColor(SkyMaterial::kBottomColor, bottomColor);
+    } else {
+        Log::Warning("Level: no sky material");
+    }
+    if (AudioManager::Instance) AudioManager::Instance->SetBackgroundMusic(backgroundMusic);
+}
+
+}  // namespace gr

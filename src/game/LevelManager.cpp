@@ -1,0 +1,81 @@
+#include "game/LevelManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/store/KeyValueStore.h"
+
+namespace gr {
+
+Ref<LevelManager> LevelManager::Instance;
+int LevelManager::currentLevelId = 0;
+int LevelManager::previousLevelId = 0;
+int LevelManager::tryCount = 0;
+
+std::mt19937& LevelManager::Random() {
+    static std::mt19937 rng{std::random_device{}()};
+    return rng;
+}
+
+KeyValueStore* LevelManager::Store() const { return GetScene().Get<KeyValueStore>(); }
+
+void LevelManager::Awake() {
+    Instance = this;
+    previousLevelId = currentLevelId;
+    KeyValueStore* store = Store();
+    if (!store) {
+        Log::Warning("LevelManager: no key-value store, playing level index 0");
+        currentLevelId = 0;
+        return;
+    }
+    if (store->HasKey(kCurLevelKey)) {
+        currentLevelId = store->GetInt(kCurLevelKey, 0);
+    } else {
+        store->SetInt(kCurLevelKey, 0);
+        currentLevelId = 0;
+    }
+}
+
+void LevelManager::Start() {
+    const int chosen = ChooseTemplate(currentLevelId, int(levels.size()));
+    if (chosen < 0 || !levels[chosen]) {
+        Log::Error("LevelManager: no level template for level index {}", currentLevelId);
+    } else {
+        GetScene().Instantiate(*levels[chosen].Get(), &GetObject());
+    }
+    tryCount = currentLevelId == previousLevelId ? tryCount + 1 : 0;
+}
+
+int LevelManager::DrawTemplate(int templateCount) {
+    // With too few templates to honour the protected first five, any template will do.
+    const int first = templateCount > kFirstRandomTemplate ? kFirstRandomTemplate : 0;
+    std::uniform_int_distribution<int> pick(first, templateCount - 1);
+    return pick(Random());
+}
+
+int LevelManager::ChooseTemplate(int levelId, int templateCount) {
+    if (templateCount <= 0) return -1;
+    if (levelId >= 0 && levelId < templateCount) return levelId;
+    if (levelId <= kLastSequencedLevel) {
+        const int p = levelId - templateCount;
+        Log::Info("LevelManager: fixed sequence position {}", p);
+        if (p >= 0 && p < int(randomLevelSequence.size()) && randomLevelSequence[p] < templateCount)
+            return randomLevelSequence[p];
+        Log::Warning("LevelManager: fixed sequence needs at least 25 level templates, have {}", templateCount);
+    }
+    return DrawTemplate(templateCount);
+}
+
+void LevelManager::NextLevel() {
+    if (KeyValueStore* store = Store()) store->SetInt(kCurLevelKey, currentLevelId + 1);
+}
+
+void LevelManager::ResetClassState() {
+    Instance = nullptr;
+    currentLevelId = 0;
+    previousLevelId = 0;
+    tryCount = 0;
+}
+
+}  // namespace gr

@@ -1,0 +1,7 @@
+#include "vehicle/Construction.h"
+
+namespace gr {
+
+Ref<Construction> Construction::Instance;
+
+}  // namespace gr

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/FrameDesc.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/NullRenderer.h"
+
+namespace gr {
+namespace {
+
+TEST(FrameDesc, ClipsNestAsIntersectionsAndApplyOnlyWhilePushed) {
+    FrameDesc f;
+    f.AddRoundedRect({{0, 0}, {10, 10}}, palette::UiButton, 2);
+    f.PushClip({{0, 0}, {100, 100}});
+    f.PushClip({{50, 20}, {200, 80}});
+    f.AddIcon(IconKind::Coin, {{60, 30}, {90, 60}}, palette::Coin);
+    f.PopClip();
+    f.AddText("x", {{0, 0}, {10, 10}}, 20, palette::UiText);
+    f.PopClip();
+    f.AddCircle({5, 5}, 5, palette::Red);
+    ASSERT_EQ(f.overlay.size(), 4u);
+    EXPECT_FALSE(f.overlay[0].clipped);
+    EXPECT_TRUE(f.overlay[1].clipped);
+    EXPECT_EQ(f.overlay[1].clip.min, glm::vec2(50, 20));
+    EXPECT_EQ(f.overlay[1].clip.max, glm::vec2(100, 80));
+    EXPECT_EQ(f.overlay[2].clip.max, glm::vec2(100, 100));
+    EXPECT_FALSE(f.overlay[3].clipped);
+    EXPECT_FLOAT_EQ(f.overlay[3].cornerRadius, 5.0f);  // a circle is a fully rounded square
+
+    ScopedLogCapture capture;
+    f.PopClip();
+    EXPECT_TRUE(capture.Contains("PopClip"));
+    EXPECT_TRUE(PixelRect({{0, 0}, {10, 10}}).Intersect({{20, 20}, {30, 30}}).Empty());
+}
+
+TEST(FrameDesc, CornerRadiusIsClampedToHalfTheShortSide) {
+    FrameDesc f;
+    f.AddRoundedRect({{0, 0}, {100, 40}}, palette::UiButton, 500);
+    EXPECT_FLOAT_EQ(f.overlay[0].cornerRadius, 20.0f);
+}
+
+TEST(FrameDesc, SkyComesFromTheSkyMaterialColours) {
+    Material sky = Material::Sky();
+    sky.SetColor("_TopColor", glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    sky.SetColor("_BottomColor", glm::vec4(0.9f, 0.8f, 0.7f, 1));
+    FrameDesc f;
+    f.SetSky(sky);
+    EXPECT_EQ(f.sky.top, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(f.sky.bottom, glm::vec4(0.9f, 0.8f, 0.7f, 1));
+}
+
+TEST(Material, UnsetColourReadsAsFallbackAndIsReportedOnce) {
+    Material m("Block", palette::Wood);
+    EXPECT_EQ(m.BaseColor(), palette::Wood);
+    EXPECT_TRUE(m.HasColor("_Color"));
+    ScopedLogCapture capture;
+    EXPECT_EQ(m.GetColor("_Tint", palette::Red), palette::Red);
+    EXPECT_EQ(m.GetColor("_Tint"), glm::vec4(1.0f));
+    EXPECT_EQ(capture.Sink().Lines().size(), 1u);
+    m.SetColor("_Tint", palette::Blue);
+    EXPECT_EQ(m.GetColor("_Tint"), palette::Blue);
+}
+
+TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
+    MeshRegistry r;
+    MeshId box = r.Add(MeshFactory::Box({1, 1, 1}, palette::Wood), "box");
+    MeshId wheel = r.Add(MeshFactory::Wheel(0.5f, 0.3f, 16), "wheel");
+    EXPECT_NE(box, kInvalidMesh);
+    EXPECT_NE(box, wheel);
+    EXPECT_EQ(r.Find("wheel"), wheel);
+    EXPECT_EQ(r.Find("nothing"), kInvalidMesh);
+    EXPECT_EQ(r.Get(kInvalidMesh), nullptr);
+    EXPECT_EQ(r.Get(99), nullptr);
+    std::uint32_t v = r.Version(box);
+    ASSERT_TRUE(r.Replace(box, MeshFactory::Box({2, 2, 2}, palette::Wood)));
+    EXPECT_EQ(r.Version(box), v + 1);
+    EXPECT_EQ(r.Get(box)->ComputeBounds().Size(), glm::vec3(2.0f));
+    ScopedLogCapture capture;
+    EXPECT_FALSE(r.Replace(42, Mesh{}));
+    EXPECT_TRUE(capture.Contains("42"));
+}
+
+TEST(NullRenderer, CountsWhatEachFrameAsksFor) {
+    NullRenderer r;
+    MeshId box = r.RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Wood));
+    FrameDesc f;
+    for (int i = 0; i < 3; ++i) f.AddMesh(box, glm::mat4(1.0f));
+    f.AddMesh(77, glm::mat4(1.0f));
+    f.particles.resize(5);
+    f.AddText("Level 1", {{0, 0}, {100, 40}}, 24, palette::UiText);
+    ScopedLogCapture capture;
+    r.Draw(f);
+    r.Draw(f);
+    EXPECT_EQ(r.FrameCount(), 2u);
+    EXPECT_EQ(r.LastMeshDraws(), 3u);
+    EXPECT_EQ(r.LastSkippedDraws(), 1u);
+    EXPECT_EQ(r.TotalMeshDraws(), 6u);
+    EXPECT_EQ(r.LastParticles(), 5u);
+    EXPECT_EQ(r.LastOverlayItems(), 1u);
+    EXPECT_EQ(r.LastFrame().overlay[0].text, "Level 1");
+    EXPECT_EQ(capture.Sink().Lines().size(), 1u);  // the unknown mesh is reported once
+    EXPECT_FALSE(r.Screenshot("/tmp/never.png"));
+}
+
+}  // namespace
+}  // namespace gr

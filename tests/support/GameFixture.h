@@ -1,0 +1,81 @@
+#pragma once
+// Headless scene fixture for game tests: the content folder's templates, the in-memory store, a
+// recording level analytics service, an empty clip library (tests add the clips they need; the
+// content's take a while to synthesise) and the null audio backend, provided as scene services. Header-only on purpose: the support folder's sources are linked into every
+// test program, the engine's too, and those do not link the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/store/MemoryKeyValueStore.h"
+#include "game/GameComponents.h"
+#include "support/RecordingLevelAnalytics.h"
+
+namespace gr {
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kGameScene = "scenes/game";
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    void SetUp() override {
+        Scene::ResetClassState();
+        AudioListener::Reset();
+        RegisterGameComponents();
+        scene.Provide<KeyValueStore>(&store);
+        scene.Provide<LevelAnalytics>(&analytics);
+        scene.Provide<ClipLibrary>(&clips);
+        scene.Provide<AudioBackend>(&audio);
+        scene.AddSystem(&audioSystem);
+        scene.SetSceneList({kGameScene});
+    }
+
+    void TearDown() override { AudioListener::Reset(); }
+
+    // Builds the game scene now, as the program does at start-up.
+    bool LoadGameScene() { return scene.LoadSceneNow(0); }
+
+    void RunFrames(int frames, float dt = kFrameTime) {
+        for (int i = 0; i < frames; ++i) scene.Frame(dt);
+    }
+
+    // Reloads the active scene the way the game does (pending load, taken at the end of a frame)
+    // and runs one more frame so the new scene's first-frame hooks have run.
+    void ReloadAndSettle() {
+        scene.LoadScene(scene.ActiveSceneIndex());
+        RunFrames(2);
+    }
+
+    // A root object with one component, built outside any template.
+    template <typename T>
+    T* MakeComponent(const std::string& name = "Object", Object* parent = nullptr) {
+        return scene.CreateObject(name, parent)->AddComponent<T>();
+    }
+
+    // Builds a template given as JSON text (registered under `path`) into the scene.
+    Object* InstantiateJson(const std::string& path, const std::string& json, Object* parent = nullptr) {
+        auto parsed = ParseJson(json);
+        EXPECT_TRUE(parsed.has_value()) << "bad JSON for " << path;
+        if (!parsed) return nullptr;
+        return scene.Instantiate(*templates.Add(path, *parsed), parent);
+    }
+
+    // Services first: the scene is torn down before them.
+    TemplateLibrary templates{GR_CONTENT_DIR};
+    MemoryKeyValueStore store;
+    RecordingLevelAnalytics analytics;
+    ClipLibrary clips;
+    NullAudioBackend audio;
+    AudioSystem audioSystem{audio};
+    Scene scene{&templates};
+};
+
+}  // namespace gr

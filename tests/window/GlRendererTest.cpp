@@ -1,0 +1,141 @@
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "DemoScene.h"
+#include "WindowFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/Png.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace gr {
+namespace {
+
+struct ContextCase {
+    GlContextRequest request;
+    GlContextKind kind;
+    int msaa;  // each case takes one path: the multisampled resolve, or drawing straight in
+    const char* name;
+};
+
+class GlRendererTest : public testing::TestWithParam<ContextCase> {
+protected:
+    void SetUp() override {
+        window_ = MakeOffscreenWindow(GetParam().request);
+        if (window_ == nullptr) GTEST_SKIP() << "no " << GetParam().name << " context on this machine";
+        ASSERT_EQ(window_->ContextKind(), GetParam().kind);
+        renderer_ = GlRenderer::Create(*window_, GetParam().msaa);
+        ASSERT_NE(renderer_, nullptr);
+        ASSERT_EQ(renderer_->MsaaSamples(), GetParam().msaa);
+        renderer_->SetFont(Font::LoadDefault());
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+    }
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+float Luma(const glm::vec4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+void ExpectColorNear(const glm::vec4& actual, const glm::vec4& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
+    glm::ivec2 size = renderer_->SurfaceSize();
+    ASSERT_EQ(size, window_->DrawableSize());
+    DemoScene scene(*renderer_);
+    FrameDesc frame = scene.Build(size);
+    {
+        ScopedLogCapture capture;
+        renderer_->Draw(frame);
+        EXPECT_TRUE(capture.Sink().Lines().empty()) << capture.Sink().Lines().front();
+    }
+    window_->Present();
+    EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 9);  // one instanced call per mesh kind
+
+    std::string path = testing::TempDir() + "gridrig_demo_" + GetParam().name + ".png";
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    std::printf("screenshot: %s\n", path.c_str());
+    std::optional<Image> image = ReadPng(path);
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(glm::ivec2(image->width, image->height), size);
+
+    // Not blank: brightness varies across the frame.
+    double sum = 0.0, sumSq = 0.0;
+    int n = 0;
+    for (int y = 0; y < image->height; y += 4) {
+        for (int x = 0; x < image->width; x += 4) {
+            double l = Luma(image->At(x, y));
+            sum += l;
+            sumSq += l * l;
+            ++n;
+        }
+    }
+    double mean = sum / n;
+    EXPECT_GT(sumSq / n - mean * mean, 0.005);
+
+    // The overlay's plain rect is exactly its colour at its centre.
+    glm::vec2 c = scene.progressTrack.Center() + glm::vec2(100, 0);
+    ExpectColorNear(image->At(int(c.x), int(c.y)), scene.progressTrackColor, 2.0f / 255.0f);
+    // Open sky at the top shows the sky's top colour (give or take the dithering).
+    ExpectColorNear(image->At(int(scene.openSkyPixel.x), int(scene.openSkyPixel.y)), frame.sky.top, 3.0f / 255.0f);
+
+    // GL and the camera's own projection agree: the red block is drawn where WorldToScreen puts
+    // it, and so is the blue block, to its left (world +x appears on the right).
+    glm::vec3 red = frame.camera.WorldToScreen(scene.redBlockCentre - glm::vec3(0, 0, 0.48f));
+    glm::vec3 blue = frame.camera.WorldToScreen(scene.blueBlockCentre - glm::vec3(0, 0, 0.48f));
+    EXPECT_GT(red.x, blue.x);
+    glm::vec4 r = image->At(int(red.x), int(red.y));
+    glm::vec4 b = image->At(int(blue.x), int(blue.y));
+    EXPECT_GT(r.x, r.y + 0.2f) << "red block pixel " << r.x << "," << r.y << "," << r.z;
+    EXPECT_GT(r.x, r.z + 0.2f);
+    EXPECT_GT(b.z, b.x + 0.2f) << "blue block pixel " << b.x << "," << b.y << "," << b.z;
+
+    // Text was drawn: the title box holds both white fill and dark outline pixels.
+    int light = 0, dark = 0;
+    for (int y = int(scene.levelTextBox.min.y); y < int(scene.levelTextBox.max.y); ++y) {
+        for (int x = int(scene.levelTextBox.min.x); x < int(scene.levelTextBox.max.x); ++x) {
+            float l = Luma(image->At(x, y));
+            light += l > 0.95f;
+            dark += l < 0.2f;
+        }
+    }
+    EXPECT_GT(light, 200);
+    EXPECT_GT(dark, 200);
+}
+
+TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
+    MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
+    FrameDesc frame;
+    frame.camera.position = {0, 0, -10};
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    frame.AddMesh(id, glm::mat4(1.0f));
+    frame.AddMesh(12345, glm::mat4(1.0f));
+    renderer_->Draw(frame);
+    Image before;
+    ASSERT_TRUE(renderer_->ReadPixels(before));
+    glm::ivec2 mid = renderer_->SurfaceSize() / 2;
+    EXPECT_GT(before.At(mid.x, mid.y).x, before.At(mid.x, mid.y).z + 0.2f);
+
+    renderer_->ReplaceMesh(id, MeshFactory::Box({40, 40, 1}, palette::Blue));
+    renderer_->Draw(frame);
+    Image after;
+    ASSERT_TRUE(renderer_->ReadPixels(after));
+    EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
+                         testing::Values(ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3"},
+                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"}),
+                         [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gr
