@@ -14,6 +14,8 @@ public:
 
     void Awake() override { Instance = this; }
     void Block() { isBlock = true; }
+    // The merge effect's look belongs to the editor proper; nothing to show before it.
+    void PlayMergeEffect(const glm::vec3&) {}
 };
 
 }  // namespace gr

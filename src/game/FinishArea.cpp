@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/GameManager.h"
-#include "game/ParticleEffect.h"
+#include "engine/render/ParticleSystem.h"
 #include "vehicle/Body.h"
 
 namespace gr {

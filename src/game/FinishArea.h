@@ -5,14 +5,14 @@
 
 namespace gr {
 
-class ParticleEffect;
+class ParticleSystem;
 
 // The trigger volume at the end of a level's track: an attached block entering it wins.
 class FinishArea : public Component {
 public:
     static Ref<FinishArea> Instance;
 
-    Ref<ParticleEffect> confetti;
+    Ref<ParticleSystem> confetti;
 
     void Awake() override { Instance = this; }
     void OnTriggerEnter(const TriggerContact& contact) override;

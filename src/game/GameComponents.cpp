@@ -3,6 +3,7 @@
 #include "build/Cell.h"
 #include "build/Constructor.h"
 #include "build/Graph.h"
+#include "build/PartManager.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -10,8 +11,8 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
-#include "game/ParticleEffect.h"
-#include "game/SkyMaterial.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyBox.h"
 #include "ui/AudioManager.h"
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
@@ -27,12 +28,11 @@ void RegisterTypes() {
     ComponentRegistry::Register<FinishArea>("FinishArea");
     ComponentRegistry::Register<LevelManager>("LevelManager");
     ComponentRegistry::Register<Level>("Level");
-    ComponentRegistry::Register<SkyMaterial>("SkyMaterial");
-    ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
 
     ComponentRegistry::Register<Graph>("Graph");
     ComponentRegistry::Register<Cell>("Cell");
     ComponentRegistry::Register<Constructor>("Constructor");
+    ComponentRegistry::Register<PartManager>("PartManager");
 
     ComponentRegistry::Register<Construction>("Construction");
     ComponentRegistry::Register<Body>("Body");
@@ -42,8 +42,6 @@ void RegisterTypes() {
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<UIManager>("UIManager");
 
-    // Engine component the game scene names; registering again is harmless.
-    ComponentRegistry::Register<SoundSource>("SoundSource");
 }
 
 // Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
@@ -53,6 +51,7 @@ void ResetClassState() {
     LevelManager::ResetClassState();
     Graph::ResetClassState();
     Constructor::Instance = nullptr;
+    PartManager::Instance = nullptr;
     Construction::Instance = nullptr;
     CoinsManager::Instance = nullptr;
     AudioManager::Instance = nullptr;

@@ -1,7 +1,7 @@
 #include "game/Level.h"
 
 #include "engine/core/Log.h"
-#include "game/SkyMaterial.h"
+#include "engine/render/SkyBox.h"
 #include "ui/AudioManager.h"
 
 namespace gr {
@@ -15,8 +15,8 @@ void Level::Fields(FieldTable<Level>& t) {
 
 void Level::Start() {
     if (skyboxMaterial) {
-        skyboxMaterial->SetColor(SkyMaterial::kTopColor, topColor);
-        skyboxMaterial->SetColor(SkyMaterial::kBottomColor, bottomColor);
+        skyboxMaterial->GetMaterial().SetColor(Material::kTopColor, topColor);
+        skyboxMaterial->GetMaterial().SetColor(Material::kBottomColor, bottomColor);
     } else {
         Log::Warning("Level: no sky material");
     }

@@ -8,7 +8,7 @@
 
 namespace gr {
 
-class SkyMaterial;
+class SkyBox;
 
 // Root of every level template: once the level is built it colours the sky and starts the
 // level's music.
@@ -17,7 +17,7 @@ public:
     std::string backgroundMusic;  // clip name
     Color topColor{1.0f};
     Color bottomColor{1.0f};
-    Ref<SkyMaterial> skyboxMaterial;
+    Ref<SkyBox> skyboxMaterial;
 
     void Start() override;
 

@@ -23,6 +23,11 @@ public:
 
     void Awake() override { Instance = this; }
     void Ready() { isReady = true; }
+    void AddPart(BodyPart* part);
+    void RemovePart(BodyPart* part);
+    // Cutting the joints belongs to the driving rules; nothing to cut before them.
+    void DetuchPart(BodyPart*) {}
+    std::vector<BodyPart*> GetParts() const;
 };
 
 }  // namespace gr

@@ -3,7 +3,7 @@
 #include "build/BodyPart.h"
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
-#include "game/ParticleEffect.h"
+#include "engine/render/ParticleSystem.h"
 #include "support/GameFixture.h"
 #include "vehicle/Body.h"
 

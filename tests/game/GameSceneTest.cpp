@@ -13,7 +13,7 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
-#include "game/SkyMaterial.h"
+#include "engine/render/SkyBox.h"
 #include "engine/core/Log.h"
 #include "support/GameFixture.h"
 #include "ui/AudioManager.h"
@@ -125,7 +125,7 @@ TEST_F(GameSceneTest, LevelTemplatesArePlayableInFileNameOrder) {
         ASSERT_NE(root, nullptr);
         Level* level = root->GetComponent<Level>();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->skyboxMaterial.Get(), scene.Find("Sky")->GetComponent<SkyMaterial>());
+        EXPECT_EQ(level->skyboxMaterial.Get(), scene.Find("Sky")->GetComponent<SkyBox>());
         EXPECT_EQ(level->backgroundMusic, fmt::format("music_{}", i < 6 ? 1 : i < 12 ? 2 : i < 18 ? 3 : 4));
         EXPECT_NE(root->GetComponentInChildren<FinishArea>(), nullptr);
         const Color& t = level->topColor;

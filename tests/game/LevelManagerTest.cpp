@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
-#include "game/SkyMaterial.h"
+#include "engine/render/SkyBox.h"
 #include "support/GameFixture.h"
 #include "ui/AudioManager.h"
 
@@ -74,7 +74,7 @@ protected:
             levels += (i ? ", \"" : "\"") + path + "\"";
         }
         templates.Add("test/levels_scene", *ParseJson(R"({"objects": [
-            {"name": "Sky", "components": [{"type": "SkyMaterial"}]},
+            {"name": "Sky", "components": [{"type": "SkyBox"}]},
             {"name": "Levels", "position": [10, 0, 0], "components": [{"type": "LevelManager", "levels": [)" + levels +
                                                      R"(]}]},
             {"name": "Audio", "components": [{"type": "AudioManager", "backgroundSource": "Music"}],
@@ -177,9 +177,9 @@ TEST_F(LevelManagerTest, TheCountersSurviveReloadsButNotAProgramStart) {
 TEST_F(LevelManagerTest, TheLevelColoursTheSkyAndStartsItsMusic) {
     store.SetInt("CurLevel", 7);
     Load();
-    SkyMaterial* sky = scene.Find("Sky")->GetComponent<SkyMaterial>();
-    EXPECT_EQ(sky->GetColor("_TopColor", Color(-1.0f)), Color(0.7f, 0, 0, 1));
-    EXPECT_EQ(sky->GetColor("_BottomColor", Color(-1.0f)), Color(0, 0, 0.5f, 1));
+    SkyBox* sky = scene.Find("Sky")->GetComponent<SkyBox>();
+    EXPECT_EQ(sky->GetMaterial().GetColor("_TopColor", Color(-1.0f)), Color(0.7f, 0, 0, 1));
+    EXPECT_EQ(sky->GetMaterial().GetColor("_BottomColor", Color(-1.0f)), Color(0, 0, 0.5f, 1));
     ASSERT_EQ(audio.Played().size(), 1u);
     EXPECT_EQ(audio.Played()[0].clip, "tune_1");
     EXPECT_FALSE(audio.Played()[0].oneShot);

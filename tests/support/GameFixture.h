@@ -1,7 +1,8 @@
 #pragma once
 // Headless scene fixture for game tests: the content folder's templates, the in-memory store, a
 // recording level analytics service, an empty clip library (tests add the clips they need; the
-// content's take a while to synthesise) and the null audio backend, provided as scene services. Header-only on purpose: the support folder's sources are linked into every
+// content's take a while to synthesise), the null audio backend, input, a real physics world and
+// the null renderer (1920 × 1080), provided as scene services. Header-only on purpose: the support folder's sources are linked into every
 // test program, the engine's too, and those do not link the game.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/store/MemoryKeyValueStore.h"
+#include "engine/EngineComponents.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameComponents.h"
 #include "support/RecordingLevelAnalytics.h"
 
@@ -29,12 +36,20 @@ protected:
     void SetUp() override {
         Scene::ResetClassState();
         AudioListener::Reset();
+        RegisterEngineComponents();
         RegisterGameComponents();
         scene.Provide<KeyValueStore>(&store);
+        scene.Provide<Input>(&input);
+        scene.Provide<PhysicsSystem>(&physics);
+        scene.Provide<RenderSystem>(&render);
+        scene.Provide<Renderer>(&renderer);
+        scene.AddSystem(&inputSystem);
+        scene.AddSystem(&physics);
         scene.Provide<LevelAnalytics>(&analytics);
         scene.Provide<ClipLibrary>(&clips);
         scene.Provide<AudioBackend>(&audio);
         scene.AddSystem(&audioSystem);
+        scene.AddSystem(&render);
         scene.SetSceneList({kGameScene});
     }
 
@@ -75,6 +90,11 @@ protected:
     ClipLibrary clips;
     NullAudioBackend audio;
     AudioSystem audioSystem{audio};
+    Input input;
+    InputSystem inputSystem{input};
+    PhysicsSystem physics;
+    NullRenderer renderer{{1920, 1080}};
+    RenderSystem render{renderer};
     Scene scene{&templates};
 };
 

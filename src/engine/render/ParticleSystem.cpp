@@ -8,9 +8,9 @@
 namespace gr {
 
 void ParticleSystem::Awake() {
-    if (preset == "merge") emitter_.Settings() = ParticleSettings::MergePuff();
+    if (preset == "merge" || preset == "MergePuff") emitter_.Settings() = ParticleSettings::MergePuff();
     else if (preset == "speed") emitter_.Settings() = ParticleSettings::SpeedStreaks();
-    else if (preset == "confetti") emitter_.Settings() = ParticleSettings::Confetti();
+    else if (preset == "confetti" || preset == "Confetti") emitter_.Settings() = ParticleSettings::Confetti();
     else if (!preset.empty()) Log::Warning("unknown particle preset '{}' on {}", preset, GetObject().Path());
     if (RenderSystem* rs = GetScene().Get<RenderSystem>()) rs->Register(this);
     if (playOnAwake) Play();
@@ -21,6 +21,7 @@ void ParticleSystem::Play() {
     emitter_.rotation = GetTransform().Rotation();
     emitter_.Play();
     played_ = true;
+    ++playCount_;
 }
 
 void ParticleSystem::Stop(bool clear) { emitter_.Stop(clear); }

@@ -25,6 +25,8 @@ public:
     void Stop(bool clear = false);
     bool IsPlaying() const { return emitter_.IsPlaying(); }
     bool IsAlive() const { return emitter_.IsAlive(); }
+    // How many times Play() started the effect.
+    int PlayCount() const { return playCount_; }
     ParticleEmitter& Emitter() { return emitter_; }
     const ParticleEmitter& Emitter() const { return emitter_; }
     // Called by the render system once a frame.
@@ -33,6 +35,7 @@ public:
 private:
     ParticleEmitter emitter_;
     bool played_ = false;
+    int playCount_ = 0;
 };
 
 }  // namespace gr
