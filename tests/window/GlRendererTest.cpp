@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "DemoScene.h"
 #include "WindowFixture.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Png.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -38,6 +40,7 @@ protected:
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
+    Input input_;
 };
 
 float Luma(const glm::vec4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
@@ -130,6 +133,22 @@ TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     Image after;
     ASSERT_TRUE(renderer_->ReadPixels(after));
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
+}
+
+TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360);
+    window_->PumpEvents(input_);
+    glm::ivec2 size = renderer_->SurfaceSize();
+    ASSERT_EQ(size, window_->DrawableSize());
+    FrameDesc frame;
+    frame.camera.SetViewportSize(size);
+    frame.AddRoundedRect({{0, 0}, {40, 40}}, palette::Red, 0.0f);
+    renderer_->Draw(frame);
+    Image image;
+    ASSERT_TRUE(renderer_->ReadPixels(image));
+    EXPECT_EQ(glm::ivec2(image.width, image.height), size);
+    ExpectColorNear(image.At(20, 20), palette::Red, 1.0f / 255.0f);
+    ExpectColorNear(image.At(size.x - 2, 2), frame.sky.top, 3.0f / 255.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,

@@ -4,9 +4,19 @@
 
 namespace gr {
 
+namespace {
+
+bool CheckDrawable(const Mesh& mesh, const std::string& name) {
+    if (mesh.IsValid()) return !mesh.Empty();
+    Log::Warning("MeshRegistry: mesh '{}' has mismatched arrays or indices and will not be drawn", name);
+    return false;
+}
+
+}  // namespace
+
 MeshId MeshRegistry::Add(Mesh mesh, std::string name) {
-    if (!mesh.IsValid()) Log::Warning("MeshRegistry: mesh '{}' has mismatched arrays or indices", name);
-    entries_.push_back(Entry{std::move(mesh), std::move(name), 1});
+    bool drawable = CheckDrawable(mesh, name);
+    entries_.push_back(Entry{std::move(mesh), std::move(name), 1, drawable});
     return static_cast<MeshId>(entries_.size());
 }
 
@@ -16,6 +26,7 @@ bool MeshRegistry::Replace(MeshId id, Mesh mesh) {
         return false;
     }
     Entry& e = entries_[id - 1];
+    e.drawable = CheckDrawable(mesh, e.name);
     e.mesh = std::move(mesh);
     ++e.version;
     return true;

@@ -24,6 +24,8 @@ public:
     // kInvalidMesh when no mesh has that name; names need not be unique (first one wins).
     MeshId Find(const std::string& name) const;
     bool Contains(MeshId id) const { return id != kInvalidMesh && id <= entries_.size(); }
+    // Registered, well formed and not empty: what a backend may draw.
+    bool Drawable(MeshId id) const { return Contains(id) && entries_[id - 1].drawable; }
     std::size_t Count() const { return entries_.size(); }
     MeshId MaxId() const { return static_cast<MeshId>(entries_.size()); }
 
@@ -32,6 +34,7 @@ private:
         Mesh mesh;
         std::string name;
         std::uint32_t version = 1;
+        bool drawable = false;
     };
     std::vector<Entry> entries_;
 };

@@ -9,13 +9,13 @@ void NullRenderer::Draw(const FrameDesc& frame) {
     lastMeshDraws_ = 0;
     lastSkipped_ = 0;
     for (const MeshDraw& d : frame.meshes) {
-        if (meshes_.Contains(d.mesh)) {
+        if (meshes_.Drawable(d.mesh)) {
             ++lastMeshDraws_;
         } else {
             ++lastSkipped_;
             if (!reportedUnknownMesh_) {
                 reportedUnknownMesh_ = true;
-                Log::Warning("Renderer: draw of unregistered mesh {} skipped", d.mesh);
+                Log::Warning("Renderer: draw of unregistered or empty mesh {} skipped", d.mesh);
             }
         }
     }

@@ -17,7 +17,7 @@ public:
     void SetSurfaceSize(glm::ivec2 size) { surfaceSize_ = size; }
 
     std::uint64_t FrameCount() const { return frames_; }
-    // Items of the last frame; draws naming an unregistered mesh count as skipped, not drawn.
+    // Items of the last frame; draws naming an unregistered or empty mesh count as skipped.
     std::size_t LastMeshDraws() const { return lastMeshDraws_; }
     std::size_t LastSkippedDraws() const { return lastSkipped_; }
     std::size_t LastParticles() const { return lastParticles_; }

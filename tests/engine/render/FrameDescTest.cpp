@@ -79,6 +79,14 @@ TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
     ScopedLogCapture capture;
     EXPECT_FALSE(r.Replace(42, Mesh{}));
     EXPECT_TRUE(capture.Contains("42"));
+    // A malformed mesh is kept (its id stays valid) but never handed to a backend.
+    Mesh broken = MeshFactory::Box({1, 1, 1}, palette::Wood);
+    broken.normals.pop_back();
+    MeshId bad = r.Add(broken, "broken");
+    EXPECT_TRUE(r.Contains(bad));
+    EXPECT_FALSE(r.Drawable(bad));
+    EXPECT_TRUE(r.Drawable(box));
+    EXPECT_FALSE(r.Drawable(r.Add(Mesh{}, "empty")));
 }
 
 TEST(NullRenderer, CountsWhatEachFrameAsksFor) {

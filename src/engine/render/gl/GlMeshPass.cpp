@@ -107,7 +107,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     std::size_t slots = std::size_t(registry.MaxId()) + 1;
     counts_.assign(slots, 0);
     for (const MeshDraw& d : frame.meshes) {
-        if (registry.Contains(d.mesh) && !registry.Get(d.mesh)->Empty()) {
+        if (registry.Drawable(d.mesh)) {
             ++counts_[d.mesh];
         } else {
             ++skipped_;
@@ -123,7 +123,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     std::vector<std::uint32_t>& cursor = counts_;
     for (std::size_t i = 0; i < slots; ++i) cursor[i] = starts_[i];
     for (const MeshDraw& d : frame.meshes) {
-        if (!registry.Contains(d.mesh) || registry.Get(d.mesh)->Empty()) continue;
+        if (!registry.Drawable(d.mesh)) continue;
         Instance& inst = instances_[cursor[d.mesh]++];
         std::memcpy(inst.model, glm::value_ptr(d.model), sizeof(inst.model));
         std::memcpy(inst.tint, glm::value_ptr(d.tint), sizeof(inst.tint));
