@@ -1,20 +1,38 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 
 #ifdef GR_HAS_WINDOW
 #include <SDL.h>
+
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
 #endif
 
 namespace {
 
-// SDL's preference path (the XDG data directory on Linux); a fallback beside HOME otherwise.
+struct Args {
+    bool headless = false;
+    bool automation = false;
+    long frames = -1;
+    std::string dataDir;
+    std::string screenshot;
+    int level = -1;
+};
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr long kHeadlessDefaultFrames = 600;
+
+// SDL's preference path (the XDG data directory on Linux); a folder under HOME otherwise.
 std::string DefaultDataDir() {
 #ifdef GR_HAS_WINDOW
     if (char* p = SDL_GetPrefPath("gridrig", "gridrig")) {
@@ -28,14 +46,81 @@ std::string DefaultDataDir() {
     return "gridrig-data";
 }
 
-struct Args {
-    bool headless = false;
-    bool automation = false;
-    long frames = -1;
-    std::string dataDir;
-    std::string screenshot;
-    int level = -1;
-};
+void TakeScreenshot(gr::GameHost& host, const std::string& path) {
+    if (host.GetRenderer().Screenshot(path)) gr::Log::Info("screenshot written to {}", path);
+}
+
+// Runs the game at a fixed frame time, as fast as the machine allows. Frames are only drawn when
+// a picture is asked for: the last one, for --screenshot.
+int RunHeadless(gr::GameHost& host, const Args& args) {
+    const long frames = args.frames < 0 ? kHeadlessDefaultFrames : args.frames;
+    host.Render().buildFrames = false;
+    for (long i = 0; i < frames; ++i) {
+        if (i + 1 == frames && !args.screenshot.empty()) host.Render().buildFrames = true;
+        host.Frame(kHeadlessFrameTime);
+    }
+    if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
+    return 0;
+}
+
+int RunAutomation(gr::GameHost& host) {
+    gr::AutomationDriver driver(host);
+    // Frames are drawn only for screenshots, which keeps long scripted runs fast.
+    host.Render().buildFrames = false;
+    driver.AddCommand("screenshot", [&host](const gr::Json& c) {
+        const std::string path = c.value("path", std::string());
+        if (path.empty()) return gr::AutomationError("screenshot needs \"path\"");
+        host.Render().buildFrames = true;
+        host.Frame(0.0f);
+        host.Render().buildFrames = false;
+        const bool ok = host.GetRenderer().Screenshot(path);
+        return gr::Json{{"ok", ok}, {"path", path}};
+    });
+    return driver.Run(std::cin, std::cout);
+}
+
+#ifdef GR_HAS_WINDOW
+std::unique_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
+    // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    gr::WindowOptions options;
+    options.title = "gridrig";
+    options.width = offscreen ? 1920 : 1280;
+    options.height = offscreen ? 1080 : 720;
+    options.hidden = offscreen;
+    return gr::SdlWindow::Create(options);
+}
+
+// The real-time loop: events, one game frame with the measured frame time, present. The frame
+// time is capped so a stall (a dragged window, a debugger) never turns into a burst of steps.
+int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    for (long frame = 0; args.frames < 0 || frame < args.frames; ++frame) {
+        const gr::WindowEvents ev = window.PumpEvents(host.GetInput());
+        if (ev.quit) break;
+        if (ev.paused) host.GetScene().SetApplicationPaused(true);
+        if (ev.resumed) host.GetScene().SetApplicationPaused(false);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(0.1f, float(double(now - last) / freq));
+        last = now;
+        if (window.IsPaused()) {
+            SDL_Delay(50);
+            continue;
+        }
+        host.Frame(dt);
+        window.Present();
+        const int target = host.GetScene().GetTime().targetFrameRate;
+        if (!window.VsyncEnabled() && target > 0) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            const double budget = 1.0 / target;
+            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+        }
+    }
+    if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
+    return 0;
+}
+#endif
 
 }  // namespace
 
@@ -43,12 +128,13 @@ int main(int argc, char** argv) {
     CLI::App app{"gridrig: build a vehicle on a grid, then drive it to the finish."};
     app.set_version_flag("--version", std::string("gridrig ") + GR_VERSION);
     Args args;
-    app.add_flag("--headless", args.headless, "Run without window or sound at a fixed frame time");
-    app.add_option("--frames", args.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_flag("--headless", args.headless, "Run without window or sound at a fixed frame time of 1/60 s");
+    app.add_option("--frames", args.frames, "Stop after this many frames (headless default: 600)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", args.dataDir, "Directory for the save store and log");
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame (after --frames)");
+    app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     CLI11_PARSE(app, argc, argv);
 
@@ -56,19 +142,31 @@ int main(int argc, char** argv) {
     options.contentDir = GR_CONTENT_DIR;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
-    // In automation mode stdout carries replies only; the log still goes to stderr and the file.
     gr::GameHost host(options);
+
+#ifdef GR_HAS_WINDOW
+    // Headless runs get an offscreen GL context only when a picture may be asked for.
+    const bool wantsPixels = !args.headless || args.automation || !args.screenshot.empty();
+    std::unique_ptr<gr::SdlWindow> window;
+    if (wantsPixels) {
+        window = OpenWindow(args.headless);
+        if (window) {
+            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer));
+        } else if (!args.headless) {
+            std::cerr << "gridrig: no window could be opened; running headless\n";
+            args.headless = true;
+        }
+    }
+    if (!args.headless) host.SetAudioBackend(std::make_unique<gr::SdlAudioBackend>());
+#endif
+
     if (!host.Start()) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
         return 1;
     }
-    if (args.automation) {
-        gr::AutomationDriver driver(host);
-        return driver.Run(std::cin, std::cout);
-    }
-    const float dt = 1.0f / 60.0f;
-    const long frames = args.frames < 0 ? 600 : args.frames;
-    for (long i = 0; i < frames; ++i) host.Frame(dt);
-    if (!args.screenshot.empty()) gr::Log::Warning("--screenshot needs a renderer; headless runs draw nothing");
-    return 0;
+    if (args.automation) return RunAutomation(host);
+#ifdef GR_HAS_WINDOW
+    if (!args.headless && window) return RunWindowed(host, *window, args);
+#endif
+    return RunHeadless(host, args);
 }
