@@ -128,20 +128,20 @@ void AudioMixer::Reap() {
 void AudioMixer::MixVoice(Voice& voice, std::size_t frames) {
     const std::vector<float>& samples = voice.clip->Samples();
     for (std::size_t i = 0; i < frames; ++i) {
-        if (voice.position >= samples.size()) {
-            if (!voice.loop) {
-                voice.state = State::Finished;
-                return;
-            }
-            voice.position = 0;
-        }
         const float target = voice.state == State::Stopping ? 0.0f : voice.volume;
         if (voice.gain != target) voice.gain = RampTowards(voice.gain, target);
         if (voice.state == State::Stopping && voice.gain <= 0.0f) {
             voice.state = State::Finished;
             return;
         }
-        scratch_[i] += samples[voice.position++] * voice.gain;
+        scratch_[i] += samples[voice.position] * voice.gain;
+        if (++voice.position >= samples.size()) {
+            if (!voice.loop) {
+                voice.state = State::Finished;
+                return;
+            }
+            voice.position = 0;
+        }
     }
 }
 
@@ -155,13 +155,15 @@ std::size_t AudioMixer::FramesUntilSilent(std::size_t frames) const {
 }
 
 void AudioMixer::MixChunk(float* out, std::size_t frames) {
-    const float target = ListenerTarget();
-    if (masterGain_ <= 0.0f && target <= 0.0f) {
+    // A paused listener holds the voices; a silent one (volume 0) lets them run on unheard.
+    const bool paused = AudioListener::IsPaused();
+    const float target = paused ? 0.0f : AudioListener::Volume();
+    if (paused && masterGain_ <= 0.0f) {
         std::fill(out, out + frames * static_cast<std::size_t>(channels_), 0.0f);
-        return;  // held: no voice advances
+        return;
     }
     std::fill(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
-    const std::size_t heard = target > 0.0f ? frames : FramesUntilSilent(frames);
+    const std::size_t heard = paused ? FramesUntilSilent(frames) : frames;
     for (auto& voice : voices_)
         if (voice.state != State::Finished) MixVoice(voice, heard);
     for (std::size_t i = 0; i < frames; ++i) {

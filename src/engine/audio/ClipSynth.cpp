@@ -19,7 +19,7 @@ constexpr float kMaxEffectSeconds = 10.0f;
 
 void RenderLayer(const nlohmann::json& layer, std::uint32_t seed, std::vector<float>& out, SynthReader& reader,
                  const std::string& where) {
-    const ToneSpec tone = reader.Tone(layer, where, {"at", "gate", "repeat"});
+    const ToneParams tone = reader.Tone(layer, where, {"at", "gate", "repeat"});
     const float at = reader.Number(layer, "at", 0.0f, 0.0f, kMaxEffectSeconds, where);
     ToneNote note;
     note.gate = reader.Number(layer, "gate", 0.1f, 0.0f, kMaxEffectSeconds, where);

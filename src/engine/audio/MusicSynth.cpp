@@ -145,7 +145,7 @@ std::vector<Step> TrackSteps(const nlohmann::json& track, const SongGrid& grid, 
 // distinct note (pitch, length, level) is rendered once and added wherever it occurs.
 class NoteCache {
 public:
-    NoteCache(const ToneSpec& tone, float sampleRate, std::uint32_t seed)
+    NoteCache(const ToneParams& tone, float sampleRate, std::uint32_t seed)
         : tone_(tone), sampleRate_(sampleRate), seed_(seed) {}
 
     void Add(float pitchScale, int steps, float gate, float velocity, std::vector<float>& out, std::size_t at) {
@@ -160,7 +160,7 @@ public:
     }
 
 private:
-    const ToneSpec& tone_;
+    const ToneParams& tone_;
     float sampleRate_;
     std::uint32_t seed_;
     std::map<std::tuple<float, int, float>, std::vector<float>> notes_;
@@ -179,14 +179,21 @@ void CircularEcho(std::vector<float>& buffer, std::size_t delay, float feedback,
     const double perPass = std::floor(static_cast<double>(n) / static_cast<double>(delay));
     const int passes = std::max(2, static_cast<int>(std::ceil(std::log(1e-4) / std::log(feedback) / perPass)) + 1);
     std::vector<float> wet(n, 0.0f);
+    // Worked one delay-long stretch at a time: each stretch reads only the one before it.
+    const auto stretch = [&](std::size_t to, std::size_t from, std::size_t len) {
+        float* __restrict y = wet.data() + to;
+        const float* __restrict past = wet.data() + from;
+        const float* __restrict x = dry.data() + to;
+        for (std::size_t i = 0; i < len; ++i) y[i] = x[i] + feedback * past[i];
+    };
     for (int p = 0; p < passes; ++p) {
-        for (std::size_t i = 0; i < delay; ++i) wet[i] = dry[i] + feedback * wet[i + n - delay];
-        for (std::size_t i = delay; i < n; ++i) wet[i] = dry[i] + feedback * wet[i - delay];
+        stretch(0, n - delay, delay);
+        for (std::size_t b = delay; b < n; b += delay) stretch(b, b - delay, std::min(delay, n - b));
     }
     for (std::size_t i = 0; i < n; ++i) buffer[i] = dry[i] + mix * (wet[i] - dry[i]);
 }
 
-void RenderTrack(const nlohmann::json& track, const ToneSpec& tone, const SongGrid& grid, std::uint32_t seed,
+void RenderTrack(const nlohmann::json& track, const ToneParams& tone, const SongGrid& grid, std::uint32_t seed,
                  std::vector<float>& mix, SynthReader& reader, const std::string& where) {
     reader.OnlyKeys(track, {"instrument", "gain", "legato", "transpose", "bars", "order", "echo"}, where);
     const float gain = reader.Number(track, "gain", 1.0f, 0.0f, 4.0f, where);
@@ -232,7 +239,7 @@ std::vector<float> MusicSynth::Render(const nlohmann::json& params, std::uint32_
     grid.stepsPerBeat = reader.Integer(params, "stepsPerBeat", 4, 1, 8, "");
     grid.bars = reader.Integer(params, "bars", 4, 1, 64, "");
 
-    std::map<std::string, ToneSpec> instruments;
+    std::map<std::string, ToneParams> instruments;
     const auto inst = params.find("instruments");
     if (inst == params.end() || !inst->is_object() || inst->empty()) {
         reader.Fail("", "'instruments' must name at least one tone");

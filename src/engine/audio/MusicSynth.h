@@ -12,6 +12,15 @@ namespace gr {
 // its start, and echoes run in their steady state, so the clip played in a loop is exactly the
 // endless song: no seam.
 //
+//   {"kind": "music", "tempo": 120, "beatsPerBar": 4, "stepsPerBeat": 4, "bars": 8, "peak": 0.5, "seed": 1,
+//    "instruments": {"bass": {tone, as in an effect layer, without timing}, ...},
+//    "tracks": [{"instrument": "bass", "gain": 0.5, "legato": 0.85, "transpose": 0,
+//                "bars": ["C2 . C3 . ...", ...], "order": [0, 1, 0, 2],
+//                "echo": {"beats": 0.75, "feedback": 0.3, "mix": 0.25}}]}
+// A track's bars are played in "order" (default: as listed), cycling until the song's "bars" are
+// filled. A note is held for its steps times "legato", then released. Notes transpose the
+// instrument's pitch envelope so that its start sits on the note; hits keep the instrument's own.
+//
 // Pattern tokens, one per step, separated by spaces ('|' is ignored, for reading):
 //   C4, F#3, Bb2   a note          C4+E4+G4   a chord
 //   x, X           a hit at the instrument's own pitch, soft or accented

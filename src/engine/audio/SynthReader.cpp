@@ -146,18 +146,18 @@ void SynthReader::ReadEnvelope(const nlohmann::json& obj, Envelope& env, const s
     env.release = std::max(Envelope::kMinRelease, Number(obj, "r", env.release, 0.0f, 10.0f, where));
 }
 
-void SynthReader::ReadVibrato(const nlohmann::json& obj, ToneSpec& spec, const std::string& where) {
+void SynthReader::ReadVibrato(const nlohmann::json& obj, ToneParams& tone, const std::string& where) {
     if (!IsObject(obj, where)) return;
     OnlyKeys(obj, {"rate", "depth", "delay"}, where);
-    spec.vibratoRate = Number(obj, "rate", 5.0f, 0.0f, 40.0f, where);
-    spec.vibratoDepth = Number(obj, "depth", 0.2f, 0.0f, 12.0f, where);
-    spec.vibratoDelay = Number(obj, "delay", 0.0f, 0.0f, 10.0f, where);
+    tone.vibratoRate = Number(obj, "rate", 5.0f, 0.0f, 40.0f, where);
+    tone.vibratoDepth = Number(obj, "depth", 0.2f, 0.0f, 12.0f, where);
+    tone.vibratoDelay = Number(obj, "delay", 0.0f, 0.0f, 10.0f, where);
 }
 
-ToneSpec SynthReader::Tone(const nlohmann::json& obj, const std::string& where,
+ToneParams SynthReader::Tone(const nlohmann::json& obj, const std::string& where,
                            std::initializer_list<std::string_view> extra) {
-    ToneSpec spec;
-    if (!IsObject(obj, where)) return spec;
+    ToneParams tone;
+    if (!IsObject(obj, where)) return tone;
     std::vector<std::string_view> keys = {"wave", "duty",      "freq",     "slide",   "slideTime", "env",   "gain",
                                           "lowpass", "resonance", "highpass", "vibrato", "detune"};
     keys.insert(keys.end(), extra.begin(), extra.end());
@@ -167,26 +167,26 @@ ToneSpec SynthReader::Tone(const nlohmann::json& obj, const std::string& where,
     }
 
     const std::string wave = String(obj, "wave", "sine", where);
-    if (const auto w = ParseWave(wave)) spec.wave = *w;
+    if (const auto w = ParseWave(wave)) tone.wave = *w;
     else Fail(where, fmt::format("unknown wave '{}'", wave));
-    spec.duty = Number(obj, "duty", 0.5f, 0.05f, 0.95f, where);
-    if (obj.contains("freq")) FrequencyPair(obj["freq"], spec.freqStart, spec.freqEnd, where + ".freq");
-    else if (spec.wave == Waveform::Noise) spec.freqStart = spec.freqEnd = 0.0f;  // white
+    tone.duty = Number(obj, "duty", 0.5f, 0.05f, 0.95f, where);
+    if (obj.contains("freq")) FrequencyPair(obj["freq"], tone.freqStart, tone.freqEnd, where + ".freq");
+    else if (tone.wave == Waveform::Noise) tone.freqStart = tone.freqEnd = 0.0f;  // white
     const std::string slide = String(obj, "slide", "exp", where);
     if (slide != "exp" && slide != "linear") Fail(where, fmt::format("slide '{}' is neither exp nor linear", slide));
-    spec.expSlide = slide == "exp";
-    spec.slideTime = Number(obj, "slideTime", 0.0f, 0.0f, 60.0f, where);
-    if (obj.contains("env")) ReadEnvelope(obj["env"], spec.env, where + ".env");
-    spec.gain = Number(obj, "gain", 1.0f, 0.0f, 4.0f, where);
+    tone.expSlide = slide == "exp";
+    tone.slideTime = Number(obj, "slideTime", 0.0f, 0.0f, 60.0f, where);
+    if (obj.contains("env")) ReadEnvelope(obj["env"], tone.env, where + ".env");
+    tone.gain = Number(obj, "gain", 1.0f, 0.0f, 4.0f, where);
     if (obj.contains("lowpass")) {
-        FrequencyPair(obj["lowpass"], spec.lowpassStart, spec.lowpassEnd, where + ".lowpass");
-        if (spec.lowpassStart <= 0.0f || spec.lowpassEnd <= 0.0f) Fail(where, "a low-pass cutoff must be above 0 Hz");
+        FrequencyPair(obj["lowpass"], tone.lowpassStart, tone.lowpassEnd, where + ".lowpass");
+        if (tone.lowpassStart <= 0.0f || tone.lowpassEnd <= 0.0f) Fail(where, "a low-pass cutoff must be above 0 Hz");
     }
-    spec.resonance = Number(obj, "resonance", 0.707f, 0.3f, 12.0f, where);
-    spec.highpass = Number(obj, "highpass", 0.0f, 0.0f, kMaxHz, where);
-    if (obj.contains("vibrato")) ReadVibrato(obj["vibrato"], spec, where + ".vibrato");
-    spec.detune = Number(obj, "detune", 0.0f, 0.0f, 100.0f, where);
-    return spec;
+    tone.resonance = Number(obj, "resonance", 0.707f, 0.3f, 12.0f, where);
+    tone.highpass = Number(obj, "highpass", 0.0f, 0.0f, kMaxHz, where);
+    if (obj.contains("vibrato")) ReadVibrato(obj["vibrato"], tone, where + ".vibrato");
+    tone.detune = Number(obj, "detune", 0.0f, 0.0f, 100.0f, where);
+    return tone;
 }
 
 }  // namespace gr

@@ -29,7 +29,7 @@ public:
 
     // A tone: "wave", "duty", "freq", "slide", "slideTime", "env", "gain", "lowpass", "resonance",
     // "highpass", "vibrato", "detune", plus any extra keys the caller allows (layer timing).
-    ToneSpec Tone(const nlohmann::json& obj, const std::string& where, std::initializer_list<std::string_view> extra);
+    ToneParams Tone(const nlohmann::json& obj, const std::string& where, std::initializer_list<std::string_view> extra);
 
     // "A4" = 440 Hz; sharps with '#', flats with 'b'; octave -1..9.
     static std::optional<float> NoteFrequency(std::string_view name);
@@ -39,7 +39,7 @@ private:
     void FrequencyPair(const nlohmann::json& value, float& start, float& end, const std::string& where);
     std::optional<float> Frequency(const nlohmann::json& value, const std::string& where);
     void ReadEnvelope(const nlohmann::json& obj, Envelope& env, const std::string& where);
-    void ReadVibrato(const nlohmann::json& obj, ToneSpec& spec, const std::string& where);
+    void ReadVibrato(const nlohmann::json& obj, ToneParams& tone, const std::string& where);
 
     std::string error_;
 };

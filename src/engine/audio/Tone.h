@@ -10,7 +10,7 @@ namespace gr {
 
 // What one synthesised voice sounds like: an oscillator, its pitch envelope, an amplitude
 // envelope and optional filters. Effects use it as a layer; music uses it as an instrument.
-struct ToneSpec {
+struct ToneParams {
     Waveform wave = Waveform::Sine;
     float duty = 0.5f;               // pulse width of the square wave
     float freqStart = 440.0f;        // Hz; noise without a frequency is white
@@ -40,7 +40,7 @@ struct ToneNote {
 
 // Adds the tone into `out` from sample `at`, growing `out` as needed. Returns the number of
 // samples the tone covers (gate plus release).
-std::size_t RenderTone(const ToneSpec& spec, const ToneNote& note, float sampleRate, std::vector<float>& out,
+std::size_t RenderTone(const ToneParams& tone, const ToneNote& note, float sampleRate, std::vector<float>& out,
                        std::size_t at);
 
 }  // namespace gr

@@ -96,6 +96,15 @@ TEST_F(AudioMixerTest, PauseSilencesAndHoldsVoicesWhereTheyWentQuiet) {
     EXPECT_FLOAT_EQ(resumed.back(), test::CountValue(1000 + heard + AudioMixer::kRampFrames));
 }
 
+TEST_F(AudioMixerTest, SilentListenerLetsVoicesRunOnUnheard) {
+    AudioListener::SetVolume(0.0f);
+    AudioMixer mixer(1);
+    const VoiceId id = mixer.Start(ConstantClip("coin", 1000, 0.5f), 1.0f, false);
+    const auto out = Mix(mixer, 1000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
+    EXPECT_FALSE(mixer.IsPlaying(id));
+}
+
 TEST_F(AudioMixerTest, StopFadesOutAndReadsAsStoppedAtOnce) {
     AudioMixer mixer(1);
     const VoiceId id = mixer.Start(ConstantClip("dc", 10000, 0.5f), 1.0f, true);
