@@ -53,8 +53,7 @@ struct Layout {
     }
 };
 
-// ---- through PhysicsWorld
-
+// Through PhysicsWorld, drained after every step the way the scene does it.
 class LayerScene {
 public:
     explicit LayerScene(int looseBoxes) {
@@ -119,8 +118,8 @@ private:
     }
 };
 
-// ---- the same in plain Bullet
-
+// The same world in plain Bullet, with the layer's settings (error reduction of fixed joints,
+// uncapped spring, motor impulse per step, bounds refreshed only for moving objects).
 class RawScene {
 public:
     explicit RawScene(int looseBoxes)

@@ -25,6 +25,10 @@ bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v
 
 bool InputGuard::Accept(GuardKind kind, const glm::vec3& v) { return IsFinite(v) || Refuse(kind); }
 
+bool InputGuard::Accept(GuardKind kind, const glm::vec4& v) {
+    return (IsFinite(glm::vec3(v)) && std::isfinite(v.w)) || Refuse(kind);
+}
+
 bool InputGuard::Accept(GuardKind kind, float v) { return std::isfinite(v) || Refuse(kind); }
 
 bool InputGuard::Accept(const Pose& pose) {

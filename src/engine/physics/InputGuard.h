@@ -13,6 +13,7 @@ enum class GuardKind { Force, Torque, Velocity, Pose, Value, Count };
 class InputGuard {
 public:
     bool Accept(GuardKind kind, const glm::vec3& v);
+    bool Accept(GuardKind kind, const glm::vec4& v);
     bool Accept(GuardKind kind, float v);
     bool Accept(const Pose& pose);
 

@@ -33,9 +33,9 @@ enum class Axis { X, Y, Z };
 
 }  // namespace gr
 
+namespace std {
 template <typename Tag>
-struct std::hash<gr::PhysicsHandle<Tag>> {
-    std::size_t operator()(const gr::PhysicsHandle<Tag>& h) const noexcept {
-        return std::hash<std::uint64_t>{}(h.Key());
-    }
+struct hash<gr::PhysicsHandle<Tag>> {
+    size_t operator()(const gr::PhysicsHandle<Tag>& h) const noexcept { return hash<uint64_t>{}(h.Key()); }
 };
+}  // namespace std

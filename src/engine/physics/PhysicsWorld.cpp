@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -89,14 +90,17 @@ std::optional<RayHit> PhysicsWorld::RayCast(const glm::vec3& from, const glm::ve
     return RayQuery::Closest(context_->World(), from, to, hitTriggers);
 }
 
-// ---- bodies
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc) {
     const bool finite = guard_->Accept(desc.pose) && guard_->Accept(GuardKind::Velocity, desc.linearVelocity) &&
-                        guard_->Accept(GuardKind::Velocity, desc.angularVelocity);
+                        guard_->Accept(GuardKind::Velocity, desc.angularVelocity) &&
+                        guard_->Accept(GuardKind::Value, desc.inertiaScale) &&
+                        guard_->Accept(GuardKind::Value, glm::vec4(desc.linearDamping, desc.angularDamping,
+                                                                   desc.friction, desc.restitution));
     if (!finite) return {};
     BodyDesc d = desc;
     d.pose = Normalized(desc.pose);
+    d.inertiaScale = glm::abs(desc.inertiaScale);
     if (!(std::isfinite(d.mass) && d.mass > 0.0f)) {
         Log::Warning("physics: body mass {} is not positive, using 1 kg", d.mass);
         d.mass = 1.0f;
@@ -285,7 +289,6 @@ bool PhysicsWorld::IsSleeping(BodyHandle h) const {
     return b && b->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
-// ---- colliders
 
 ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyHandle body) {
     BodyRecord* b = nullptr;
@@ -296,7 +299,10 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyHandle
             return {};
         }
     }
-    if (!guard_->Accept(desc.localPose)) return {};
+    if (!guard_->Accept(desc.localPose) ||
+        !guard_->Accept(GuardKind::Value, glm::vec4(desc.friction, desc.restitution, 0.0f, 0.0f))) {
+        return {};
+    }
     ColliderDesc d = desc;
     d.localPose = Normalized(desc.localPose);
     ColliderRecord* c = bodies_->CreateCollider(d, b);
@@ -341,7 +347,6 @@ void PhysicsWorld::SetColliderLocalPose(ColliderHandle h, const Pose& localPose)
     if (c && guard_->Accept(localPose)) bodies_->SetColliderLocalPose(*c, Normalized(localPose));
 }
 
-// ---- joints
 
 JointHandle PhysicsWorld::CreateJoint(const JointDesc& desc) {
     BodyRecord* a = bodies_->Get(desc.bodyA);

@@ -63,6 +63,7 @@ public:
     std::vector<JointHandle> BodyJoints(BodyHandle body) const;
 
     // Out of the simulation a body keeps its state but collides with nothing and its joints rest.
+    // The kill plane disables the bodies it reports.
     void SetBodyEnabled(BodyHandle body, bool enabled);
     bool IsBodyEnabled(BodyHandle body) const;
 
@@ -75,9 +76,11 @@ public:
     // Teleports: no velocity results from the jump.
     void SetPose(BodyHandle body, const Pose& pose);
     Pose GetPose(BodyHandle body) const;
-    // Kinematic bodies: reach this pose by the end of the next step, pushing what is in the way.
+    // Kinematic bodies: there for the next step, with the velocity the move implies, so it pushes
+    // what is in the way. A dynamic body is teleported.
     void MoveKinematic(BodyHandle body, const Pose& pose);
 
+    // Velocities, forces and impulses are for dynamic bodies; kinematic ones ignore them.
     void SetLinearVelocity(BodyHandle body, const glm::vec3& velocity);
     glm::vec3 LinearVelocity(BodyHandle body) const;
     void SetAngularVelocity(BodyHandle body, const glm::vec3& velocity);
@@ -118,7 +121,7 @@ public:
     std::pair<BodyHandle, BodyHandle> JointBodies(JointHandle joint) const;
     void SetBreakForce(JointHandle joint, float force);
     float BreakForce(JointHandle joint) const;
-    // Force the joint applied to bodyA in the last step, N.
+    // The larger force the joint applied to either of its bodies in the last step, N.
     float AppliedForce(JointHandle joint) const;
     void SetHingeMotor(JointHandle joint, bool enabled, float targetVelocity, float maxTorque);
     float HingeAngle(JointHandle joint) const;

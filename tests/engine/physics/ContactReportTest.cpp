@@ -15,6 +15,8 @@ struct HeadOnCase {
     ShapeDesc shape;
 };
 
+void PrintTo(const HeadOnCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadOnTest : public ContactReportTest, public ::testing::WithParamInterface<HeadOnCase> {};
 
 // 1 kg at 10 m/s into 1 kg at rest, no restitution: each takes 5 N·s and both go on at 5 m/s.
@@ -97,6 +99,29 @@ TEST_F(ContactReportTest, CompoundBodyReportsTheChildColliderThatTouched) {
         const ColliderHandle other = r.colliderA == wallCollider ? r.colliderB : r.colliderA;
         EXPECT_EQ(other, rightCollider);
         EXPECT_EQ(r.colliderA == wallCollider ? r.bodyB : r.bodyA, dumbbell);
+    }
+}
+
+TEST_F(ContactReportTest, TwoCompoundBodiesReportTheirTouchingChildren) {
+    auto dumbbell = [&](float x, float vx, ColliderHandle& leftOut, ColliderHandle& rightOut) {
+        BodyDesc bd;
+        bd.pose.position = {x, 0, 0};
+        bd.linearVelocity = {vx, 0, 0};
+        BodyHandle b = world.CreateBody(bd);
+        leftOut = world.CreateCollider(Solid(ShapeDesc::Box(glm::vec3(0.4f)), {-1, 0, 0}), b);
+        rightOut = world.CreateCollider(Solid(ShapeDesc::Sphere(0.4f), {1, 0, 0}), b);
+    };
+    ColliderHandle aLeft, aRight, bLeft, bRight;
+    dumbbell(-3, 4, aLeft, aRight);
+    dumbbell(3, -4, bLeft, bRight);
+
+    Run(30);
+
+    ASSERT_EQ(Between(aRight, bLeft, ContactPhase::Begin).size(), 1u);
+    EXPECT_NEAR(glm::length(Between(aRight, bLeft, ContactPhase::Begin)[0].relativeVelocity), 8.0f, 0.01f);
+    for (const ContactReport& r : contacts) {
+        const bool pair = (r.colliderA == aRight && r.colliderB == bLeft) || (r.colliderA == bLeft && r.colliderB == aRight);
+        EXPECT_TRUE(pair);
     }
 }
 

@@ -13,6 +13,8 @@ struct RestCase {
     float restHeight;  // of the centre, lying on the ground
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeRestTest : public PhysicsFixture, public ::testing::WithParamInterface<RestCase> {};
 
 TEST_P(ShapeRestTest, DroppedShapeComesToRestOnItsSurface) {
