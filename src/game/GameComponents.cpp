@@ -1,15 +1,20 @@
 #include "game/GameComponents.h"
 
 #include "build/Cell.h"
+#include "build/ConstructionData.h"
 #include "build/Constructor.h"
+#include "build/DragDrop_Item.h"
+#include "build/DropItem.h"
 #include "build/Graph.h"
 #include "build/PartManager.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "services/ServiceComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyBox.h"
@@ -33,6 +38,9 @@ void RegisterTypes() {
     ComponentRegistry::Register<Cell>("Cell");
     ComponentRegistry::Register<Constructor>("Constructor");
     ComponentRegistry::Register<PartManager>("PartManager");
+    ComponentRegistry::Register<ConstructionData>("ConstructionData");
+    ComponentRegistry::Register<DropItem>("DropItem");
+    ComponentRegistry::Register<DragDrop_Item>("DragDrop_Item");
 
     ComponentRegistry::Register<Construction>("Construction");
     ComponentRegistry::Register<Body>("Body");
@@ -49,6 +57,7 @@ void ResetClassState() {
     GameManager::Instance = nullptr;
     FinishArea::Instance = nullptr;
     LevelManager::ResetClassState();
+    AudioListener::Reset();
     Graph::ResetClassState();
     Constructor::Instance = nullptr;
     PartManager::Instance = nullptr;
@@ -62,6 +71,7 @@ void ResetClassState() {
 
 void RegisterGameComponents() {
     RegisterTypes();
+    RegisterServiceComponents();
     static bool resetAdded = false;
     if (!resetAdded) {
         Scene::AddClassStateReset(ResetClassState);

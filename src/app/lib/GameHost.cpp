@@ -17,7 +17,11 @@
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
 #include "game/GameComponents.h"
+#include "services/ServiceSettings.h"
+#include "services/local/LocalAppAnalytics.h"
+#include "services/local/LocalAttributionService.h"
 #include "services/local/LocalLevelAnalytics.h"
+#include "services/local/LocalMediationService.h"
 
 namespace gr {
 namespace {
@@ -70,6 +74,16 @@ void GameHost::ProvideServices() {
     auto analytics = std::make_shared<LocalLevelAnalytics>(*events_);
     scene.Provide<LevelAnalytics>(analytics.get());
     services_.push_back(analytics);
+    auto appAnalytics = std::make_shared<LocalAppAnalytics>(*events_);
+    scene.Provide<AppAnalytics>(appAnalytics.get());
+    services_.push_back(appAnalytics);
+    auto mediation = std::make_shared<LocalMediationService>();
+    scene.Provide<MediationService>(mediation.get());
+    scene.Provide<LocalMediationService>(mediation.get());  // the screens draw its video overlay
+    services_.push_back(mediation);
+    auto attribution = std::make_shared<LocalAttributionService>();
+    scene.Provide<AttributionService>(attribution.get());
+    services_.push_back(attribution);
 
     input_ = std::make_unique<Input>();
     scene.Provide<Input>(input_.get());
@@ -99,6 +113,8 @@ bool GameHost::Start() {
     std::filesystem::create_directories(options_.dataDir, ec);
     InstallLogSinks();
     OpenStore();
+    ServiceSettings::SetCurrent(
+        ServiceSettings::Load((std::filesystem::path(options_.contentDir) / "settings.json").string()));
     RegisterEngineComponents();
     RegisterGameComponents();
     ProvideServices();

@@ -2,6 +2,13 @@
 
 namespace gr {
 
+struct RewardedVideoTiming {
+    float loadTime = 1.5f;
+    float length = 5.0f;
+    float skippableAfter = 3.0f;
+    float retryDelay = 5.0f;
+};
+
 // The rewarded video of the local mediation service: it loads for a while, then plays as an
 // in-game overlay with a countdown. After `skippableAfter` seconds the player may skip it, which
 // forfeits the reward. A load that fails is retried by itself after `retryDelay`.
@@ -12,12 +19,7 @@ public:
     enum class State { Idle, Loading, Ready, Showing };
     enum class Step { None, Loaded, LoadFailed, Completed };
 
-    struct Timing {
-        float loadTime = 1.5f;
-        float length = 5.0f;
-        float skippableAfter = 3.0f;
-        float retryDelay = 5.0f;
-    };
+    using Timing = RewardedVideoTiming;
 
     explicit LocalRewardedVideo(Timing timing = {}) : timing_(timing) {}
 

@@ -1,0 +1,7 @@
+#include "services/ServiceFixture.h"
+
+namespace gr {
+
+int RewardAsker::rewardsGranted = 0;
+
+}  // namespace gr
