@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "support/RecordingLevelAnalytics.h"
 
@@ -37,6 +39,7 @@ protected:
         Scene::ResetClassState();
         AudioListener::Reset();
         RegisterEngineComponents();
+        RegisterUiComponents();
         RegisterGameComponents();
         scene.Provide<KeyValueStore>(&store);
         scene.Provide<Input>(&input);
@@ -44,6 +47,10 @@ protected:
         scene.Provide<RenderSystem>(&render);
         scene.Provide<Renderer>(&renderer);
         scene.AddSystem(&inputSystem);
+        ui = std::make_unique<UiSystem>(scene);
+        ui->SetScreenSize(glm::vec2(renderer.SurfaceSize()));
+        render.overlay = [this](FrameDesc& frame) { ui->Emit(frame); };
+        scene.AddSystem(ui.get());
         scene.AddSystem(&physics);
         scene.Provide<LevelAnalytics>(&analytics);
         scene.Provide<ClipLibrary>(&clips);
@@ -96,6 +103,8 @@ protected:
     NullRenderer renderer{{1920, 1080}};
     RenderSystem render{renderer};
     Scene scene{&templates};
+    // After the scene: it goes first, while the input whose hook it removes still exists.
+    std::unique_ptr<UiSystem> ui;
 };
 
 }  // namespace gr

@@ -12,7 +12,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/store/SqliteEventLog.h"
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
@@ -47,6 +51,7 @@ void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ =
 
 GameHost::~GameHost() {
     scene_.reset();  // components may still write to the store or stop sounds while destroyed
+    ui_.reset();     // before the input whose hook it removes
     for (auto& s : sinks_) Log::RemoveSink(s);
     Log::RemoveSink(capture_);
 }
@@ -99,11 +104,21 @@ void GameHost::ProvideServices() {
     scene.Provide<RenderSystem>(render_.get());
     scene.Provide<Renderer>(renderer_.get());
 
-    // Systems run in this order within each phase: input first, drawing last.
+    // One font for the renderer and every text element; baking it takes a moment.
+    auto font = Font::LoadDefault();
+    renderer_->SetFont(font);
+    Text::SetSharedFont(font);
+
+    // Systems run in this order within each phase: input first, then the screen UI, which must
+    // see this frame's pointer; drawing last.
     systems_.push_back(std::make_unique<InputSystem>(*input_));
+    ui_ = std::make_unique<UiSystem>(scene);
+    render_->overlay = [this](FrameDesc& frame) { ui_->Emit(frame); };
     systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_));
     systems_.push_back(std::make_unique<AudioSystem>(*audio_));
-    for (auto& s : systems_) scene.AddSystem(s.get());
+    scene.AddSystem(systems_[0].get());
+    scene.AddSystem(ui_.get());
+    for (size_t i = 1; i < systems_.size(); ++i) scene.AddSystem(systems_[i].get());
     scene.AddSystem(physics_.get());
     scene.AddSystem(render_.get());
 }
@@ -116,6 +131,7 @@ bool GameHost::Start() {
     ServiceSettings::SetCurrent(
         ServiceSettings::Load((std::filesystem::path(options_.contentDir) / "settings.json").string()));
     RegisterEngineComponents();
+    RegisterUiComponents();
     RegisterGameComponents();
     ProvideServices();
     if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);
@@ -123,7 +139,10 @@ bool GameHost::Start() {
     return scene_->LoadSceneNow(0);
 }
 
-void GameHost::Frame(float dt) { scene_->Frame(dt); }
+void GameHost::Frame(float dt) {
+    ui_->SetScreenSize(glm::vec2(renderer_->SurfaceSize()));
+    scene_->Frame(dt);
+}
 
 std::vector<std::string> GameHost::TakeLogLines() { return capture_ ? capture_->TakeLines() : std::vector<std::string>{}; }
 

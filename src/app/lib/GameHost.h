@@ -14,6 +14,7 @@ class ClipLibrary;
 class Input;
 class PhysicsSystem;
 class RenderSystem;
+class UiSystem;
 class Renderer;
 class KeyValueStore;
 class SqliteDatabase;
@@ -51,6 +52,7 @@ public:
     Renderer& GetRenderer() { return *renderer_; }
     RenderSystem& Render() { return *render_; }
     PhysicsSystem& Physics() { return *physics_; }
+    UiSystem& Ui() { return *ui_; }
     // Adds a frame system owned by the caller (renderer, window).
     void AddSystem(SceneSystem* system) { scene_->AddSystem(system); }
     SqliteEventLog& Events() { return *events_; }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<UiSystem> ui_;
     std::vector<std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::shared_ptr<CaptureLogSink> capture_;

@@ -1,0 +1,158 @@
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace gr {
+namespace {
+
+void CollectCanvases(Object& o, bool includeInactive, std::vector<Canvas*>& out) {
+    if (!includeInactive && !o.ActiveSelf()) return;
+    if (Canvas* c = o.GetComponent<Canvas>()) {
+        // Nested canvases are inert: the subtree belongs to this one.
+        if (includeInactive || c->enabled) out.push_back(c);
+        return;
+    }
+    for (Transform* child : o.GetTransform().Children()) CollectCanvases(child->GetObject(), includeInactive, out);
+}
+
+// Mean of the two axis scales: sizes given in canvas units (corners, outlines, fonts) follow
+// a uniformly scaled element exactly and a stretched one roughly.
+float AxisMean(glm::vec2 s) { return (std::abs(s.x) + std::abs(s.y)) * 0.5f; }
+
+// Components are scanned in place: these walks run for every element every frame.
+template <typename T, typename Fn>
+void ForEachEnabled(const Object& o, Fn&& fn) {
+    for (const auto& c : o.Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled && !c->IsDestroyPending()) fn(*t);
+}
+
+bool TakesPointerAt(const Object& o, const PixelRect& rect, glm::vec2 point) {
+    if (!rect.Contains(point)) return false;
+    bool takes = false;
+    ForEachEnabled<const Graphic>(o, [&](const Graphic& g) { takes = takes || g.raycastTarget; });
+    return takes;
+}
+
+Object* HitInSubtree(Object& o, const LayoutFrame& frame, const Canvas& canvas, glm::vec2 point) {
+    const auto& children = o.GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Object& child = (*it)->GetObject();
+        if (!child.ActiveSelf()) continue;
+        if (Object* hit = HitInSubtree(child, RectTransform::ChildFrame(child, frame), canvas, point)) return hit;
+    }
+    return TakesPointerAt(o, canvas.CanvasToScreen(frame.Rect()), point) ? &o : nullptr;
+}
+
+// Draw-only placement: drawn = offset + scale * laid-out pixels (a pressed button's shrink).
+struct DrawState {
+    const Canvas* canvas = nullptr;
+    float pixelsPerUnit = 1.0f;
+    glm::vec2 offset{0.0f};
+    float scale = 1.0f;
+    bool greyed = false;
+
+    PixelRect Place(const PixelRect& r) const { return {offset + scale * r.min, offset + scale * r.max}; }
+};
+
+void EmitSubtree(Object& o, const LayoutFrame& frame, DrawState state, FrameDesc& out) {
+    ForEachEnabled<IUiBeforeDrawHandler>(o, [](IUiBeforeDrawHandler& h) { h.OnBeforeUiDraw(); });
+    PixelRect rect = state.Place(state.canvas->CanvasToScreen(frame.Rect()));
+    const Button* b = nullptr;
+    ForEachEnabled<const Button>(o, [&](const Button& found) { b = b ? b : &found; });
+    if (b) {
+        const float k = b->VisualScale();
+        if (k != 1.0f) {
+            const glm::vec2 c = rect.Center();
+            state.offset = c + k * (state.offset - c);
+            state.scale *= k;
+            rect = {c + k * (rect.min - c), c + k * (rect.max - c)};
+        }
+        if (!b->interactable && b->greyChildrenWhenDisabled) state.greyed = true;
+    }
+    GraphicDraw draw{rect, state.pixelsPerUnit * state.scale * AxisMean(frame.scale), state.greyed};
+    ForEachEnabled<const Graphic>(o, [&](const Graphic& g) { g.Emit(out, draw); });
+    for (Transform* t : o.GetTransform().Children()) {
+        Object& child = t->GetObject();
+        if (child.ActiveSelf()) EmitSubtree(child, RectTransform::ChildFrame(child, frame), state, out);
+    }
+}
+
+// Whether the object's name chain, read upwards, ends with the given path segments.
+bool PathEndsWith(const Object& o, const std::vector<std::string>& segments) {
+    const Object* cur = &o;
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it, cur = cur->Parent())
+        if (!cur || cur->Name() != *it) return false;
+    return true;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Hit order, so the element drawn on top comes first.
+void CollectMatches(Object& o, const std::vector<std::string>& segments, std::vector<Object*>& out) {
+    const auto& children = o.GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) CollectMatches((*it)->GetObject(), segments, out);
+    if (PathEndsWith(o, segments)) out.push_back(&o);
+}
+
+}  // namespace
+
+std::vector<Canvas*> UiTree::Canvases(const Scene& scene, bool includeInactive) {
+    std::vector<Canvas*> out;
+    for (Object* root : scene.Roots()) CollectCanvases(*root, includeInactive, out);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+UiTree::Hit UiTree::HitTest(const Scene& scene, glm::vec2 point) {
+    std::vector<Canvas*> canvases = Canvases(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        if (Object* hit = HitInSubtree(canvas.GetObject(), canvas.RootFrame(), canvas, point)) return {hit, &canvas};
+    }
+    return {};
+}
+
+void UiTree::Emit(const Scene& scene, FrameDesc& frame) {
+    for (Canvas* canvas : Canvases(scene)) {
+        DrawState state;
+        state.canvas = canvas;
+        state.pixelsPerUnit = canvas->ScaleFactor();
+        EmitSubtree(canvas->GetObject(), canvas->RootFrame(), state, frame);
+    }
+}
+
+Object* UiTree::Find(const Scene& scene, const std::string& path) {
+    if (Object* exact = scene.Find(path)) return exact;
+    const std::vector<std::string> segments = SplitPath(path);
+    if (segments.empty()) return nullptr;
+    std::vector<Object*> matches;
+    std::vector<Canvas*> canvases = Canvases(scene, true);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) CollectMatches((*it)->GetObject(), segments, matches);
+    for (Object* m : matches)
+        if (m->ActiveInHierarchy()) return m;
+    return matches.empty() ? nullptr : matches.front();
+}
+
+bool UiTree::IsRootCanvasObject(const Object& object) {
+    const Canvas* c = object.GetComponent<Canvas>();
+    return c && c->IsRoot();
+}
+
+}  // namespace gr
