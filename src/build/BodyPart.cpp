@@ -2,8 +2,10 @@
 
 #include "build/Cell.h"
 #include "build/Constructor.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "vehicle/Construction.h"
 
 namespace gr {
@@ -18,6 +20,7 @@ void BodyPart::Start() {
     if (RigidBody* body = rb.Get()) body->SetKinematic(true);
 }
 
+// The vehicle forgets the part and cuts every joint between it and the rest.
 void BodyPart::OnJointBreak(const JointBreak&) {
     Construction* vehicle = Construction::Instance.Get();
     if (!vehicle) return;
@@ -26,7 +29,6 @@ void BodyPart::OnJointBreak(const JointBreak&) {
 }
 
 Cell* BodyPart::GetCell() const { return currentCell.Get(); }
-void BodyPart::SetCurrentCell(Cell* cell) { currentCell.Reset(cell); }
 
 void BodyPart::SetPosition(const glm::vec3& worldPosition) { GetTransform().SetPosition(worldPosition); }
 
@@ -34,33 +36,39 @@ void BodyPart::MoveTo(const Cell* cell) {
     if (cell) SetPosition(cell->Position());
 }
 
+void BodyPart::LeaveCell(Cell* cell) {
+    if (!cell) return;
+    const BodyPart* holder = cell->GetBodyPart();
+    if (holder == this || holder == nullptr) cell->Deoccupate();
+}
+
 void BodyPart::Occupy(Cell* cell) {
-    if (Cell* old = currentCell.Get()) old->Deoccupate();
+    LeaveCell(currentCell.Get());
     currentCell.Reset(cell);
     cell->Occupate(this);
     MoveTo(cell);
 }
 
+void BodyPart::SendBack() {
+    if (currentCell) MoveTo(currentCell.Get());
+    else DestroyPart();
+}
+
 void BodyPart::PutInCell(Cell* cell) {
     if (!cell) return;
+    // First, so a blocked cell neither receives a part nor lets it merge.
     if (cell->IsBlock()) {
-        // Without a cell of its own a part has nowhere to go back to; a new part is dropped.
-        if (currentCell) MoveTo(currentCell.Get());
-        else DestroyPart();
-        return;
-    }
-    if (cell->IsEmpty()) {
-        Occupy(cell);
+        SendBack();
         return;
     }
     BodyPart* lying = cell->GetBodyPart();
-    if (CanMerge(lying)) {
-        Merge(lying);
-    } else if (currentCell) {
-        MoveTo(currentCell.Get());
-    } else {
-        DestroyPart();
+    // A cell still marked taken by a part that is gone counts as empty.
+    if (cell->IsEmpty() || !lying) {
+        Occupy(cell);
+        return;
     }
+    if (CanMerge(lying)) Merge(lying);
+    else SendBack();
 }
 
 bool BodyPart::CanMerge(const BodyPart* part) const {
@@ -68,24 +76,32 @@ bool BodyPart::CanMerge(const BodyPart* part) const {
 }
 
 void BodyPart::Merge(BodyPart* other) {
-    if (!nexLvlPart || !other || other->partId != partId || other->partLvl != partLvl) return;
+    if (!nexLvlPart || !other || other == this || other->partId != partId || other->partLvl != partLvl) return;
     Cell* target = other->GetCell();
     Object* created = GetScene().Instantiate(*nexLvlPart.Get());
     BodyPart* merged = created ? created->GetComponent<BodyPart>() : nullptr;
+    if (!merged) {
+        // Both parts stay as they were rather than vanish into nothing.
+        Log::Error("BodyPart: next level {} of part {}/{} is not a part; no merge", nexLvlPart.Get()->Path(), partId,
+                   partLvl);
+        if (created) GetScene().Destroy(created);
+        SendBack();
+        return;
+    }
     if (Constructor* editor = Constructor::Instance.Get(); editor && target) editor->PlayMergeEffect(target->Position());
-    Construction* vehicle = Construction::Instance.Get();
-    if (vehicle && merged) vehicle->AddPart(merged);
-    if (vehicle) {
+    // Added before the two are removed, so merging the last two blocks never crashes the vehicle.
+    if (Construction* vehicle = Construction::Instance.Get()) {
+        vehicle->AddPart(merged);
         vehicle->RemovePart(other);
         vehicle->RemovePart(this);
     }
     DestroyPart();
     other->DestroyPart();
-    if (merged && target) merged->PutInCell(target);
+    if (target) merged->PutInCell(target);
 }
 
 void BodyPart::DestroyPart() {
-    if (Cell* cell = currentCell.Get()) cell->Deoccupate();
+    LeaveCell(currentCell.Get());
     currentCell.Reset();
     GetScene().Destroy(&GetObject());
 }

@@ -1,5 +1,8 @@
 #include "build/PartManager.h"
 
+#include <memory>
+#include <string>
+
 #include "build/BodyPart.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -9,24 +12,52 @@ namespace gr {
 
 Ref<PartManager> PartManager::Instance;
 
-bool PartManager::DescribePart(const Template& tpl, int& partId, int& partLvl) {
-    const Json& root = tpl.Data();
-    if (!root.contains("components") || !root["components"].is_array()) return false;
-    for (const Json& c : root["components"]) {
+namespace {
+
+// Reads field values onto a detached probe: template references resolve through the library,
+// object references are never needed here and are dropped, warnings are left to the real build.
+class ProbeContext : public FieldContext {
+public:
+    explicit ProbeContext(TemplateLibrary& library) : library_(library) {}
+    const Template* FindTemplate(const std::string& path) override { return library_.Get(path); }
+    void Defer(std::function<void(const Resolver&)>) override {}
+    void Warn(const std::string&) override {}
+
+private:
+    TemplateLibrary& library_;
+};
+
+// The first part component a root entry builds, as the scene would build it: the template it
+// names first (its components come first on the object), then its own component entries.
+std::unique_ptr<Component> ProbeRootPart(TemplateLibrary& library, const Json& entry, int depth) {
+    if (depth > 32 || !entry.is_object()) return nullptr;
+    if (entry.contains("template") && entry["template"].is_string())
+        if (const Template* inner = library.Get(entry["template"].get<std::string>()))
+            if (auto part = ProbeRootPart(library, inner->Data(), depth + 1)) return part;
+    if (!entry.contains("components") || !entry["components"].is_array()) return nullptr;
+    for (const Json& c : entry["components"]) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
-        const ComponentRegistry::Entry* entry = ComponentRegistry::Find(c["type"].get<std::string>());
-        if (!entry) continue;
-        // A throwaway instance answers whether the registered type is a part.
-        auto probe = entry->create();
+        const ComponentRegistry::Entry* type = ComponentRegistry::Find(c["type"].get<std::string>());
+        if (!type) continue;
+        std::unique_ptr<Component> probe = type->create();
         if (!dynamic_cast<BodyPart*>(probe.get())) continue;
-        auto intField = [&c](const char* name) {
-            return c.contains(name) && c[name].is_number_integer() ? c[name].get<int>() : 0;
-        };
-        partId = intField("partId");
-        partLvl = intField("partLvl");
-        return true;
+        ProbeContext ctx(library);
+        for (const FieldDesc& field : type->fields)
+            if (c.contains(field.name)) field.read(*probe, c[field.name], ctx);
+        return probe;
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool PartManager::DescribePart(TemplateLibrary& library, const Template& tpl, int& partId, int& partLvl) {
+    std::unique_ptr<Component> probe = ProbeRootPart(library, tpl.Data(), 0);
+    const BodyPart* part = dynamic_cast<const BodyPart*>(probe.get());
+    if (!part) return false;
+    partId = part->partId;
+    partLvl = part->partLvl;
+    return true;
 }
 
 void PartManager::Awake() {
@@ -34,10 +65,10 @@ void PartManager::Awake() {
     parts.clear();
     TemplateLibrary* lib = GetScene().Templates();
     if (!lib) return;
-    for (const Template* tpl : lib->LoadAll("Prefabs")) {
+    for (const Template* tpl : lib->LoadAll(kFolder)) {
         Entry e;
         e.tpl.tpl = tpl;
-        if (DescribePart(*tpl, e.partId, e.partLvl)) parts.push_back(e);
+        if (DescribePart(*lib, *tpl, e.partId, e.partLvl)) parts.push_back(e);
     }
 }
 

@@ -12,7 +12,13 @@ using namespace gr;
 namespace {
 
 // Stands for a wheel or a fan: a part that is not a block.
-class OtherPart : public BodyPart {};
+// A part that is not a block: wheels and fans must not win.
+class OtherPart : public BodyPart {
+public:
+    void ReturnToCell() override {}
+    void Launch() override {}
+    void Construct() override {}
+};
 
 class FinishAreaTest : public GameFixture {
 protected:

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/lib/BuildAutomation.h"
 #include "app/lib/GameHost.h"
 #include "app/lib/GameStateReport.h"
 #include "engine/core/ComponentRegistry.h"
@@ -33,6 +34,9 @@ void AutomationDriver::AddCoreCommands() {
         return Json{{"ok", true}};
     });
     for (auto& [name, handler] : GameAutomationCommands(host_.GetScene())) AddCommand(name, handler);
+    for (auto& [name, handler] :
+         BuildAutomationCommands(host_.GetScene(), host_.GetInput(), [this] { host_.Frame(frameTime); }))
+        AddCommand(name, handler);
 }
 
 int AutomationDriver::Run(std::istream& in, std::ostream& out) {

@@ -1,5 +1,7 @@
 #include "app/lib/GameStateReport.h"
 
+#include "app/lib/BuildAutomation.h"
+
 #include "build/BodyPart.h"
 #include "build/Cell.h"
 #include "build/Graph.h"
@@ -46,6 +48,7 @@ Json DescribeGameState(Scene& scene) {
         j["isDefeat"] = gm->isDefeat;
     }
     j["grid"] = DescribeGrid();
+    j["build"] = DescribeBuild(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }
