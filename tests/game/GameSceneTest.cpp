@@ -102,7 +102,8 @@ TEST_F(GameSceneTest, TheSceneBuildsCleanlyWithTheContentClips) {
     ScopedLogCapture log;
     ASSERT_TRUE(LoadGameScene());
     RunFrames(120);
-    EXPECT_TRUE(log.Sink().Lines().empty()) << log.Sink().Lines().front();
+    const auto problems = log.Sink().Problems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(audio.CountOf("music_1", true), 1);
     EXPECT_TRUE(AudioManager::Instance->backgroundSource->IsPlaying());
     AudioManager::Instance->Grab();

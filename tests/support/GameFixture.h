@@ -26,6 +26,9 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "services/ServiceSettings.h"
+#include "services/local/LocalAttributionService.h"
+#include "services/local/LocalMediationService.h"
 #include "support/RecordingLevelAnalytics.h"
 
 namespace gr {
@@ -38,11 +41,16 @@ protected:
     void SetUp() override {
         Scene::ResetClassState();
         AudioListener::Reset();
+        // As the program does at start-up, so no test sees the settings being read mid-scene.
+        ServiceSettings::SetCurrent(ServiceSettings::Load(ServiceSettings::DefaultPath()));
         RegisterEngineComponents();
         RegisterUiComponents();
         RegisterGameComponents();
         scene.Provide<KeyValueStore>(&store);
         scene.Provide<Input>(&input);
+        scene.Provide<MediationService>(&mediation);
+        scene.Provide<LocalMediationService>(&mediation);
+        scene.Provide<AttributionService>(&attribution);
         scene.Provide<PhysicsSystem>(&physics);
         scene.Provide<RenderSystem>(&render);
         scene.Provide<Renderer>(&renderer);
@@ -97,6 +105,8 @@ protected:
     ClipLibrary clips;
     NullAudioBackend audio;
     AudioSystem audioSystem{audio};
+    LocalMediationService mediation;
+    LocalAttributionService attribution;
     Input input;
     InputSystem inputSystem{input};
     PhysicsSystem physics;

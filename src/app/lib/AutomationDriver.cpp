@@ -6,6 +6,7 @@
 #include "app/lib/BuildAutomation.h"
 #include "app/lib/GameHost.h"
 #include "app/lib/GameStateReport.h"
+#include "app/lib/ScreenAutomation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/store/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -34,6 +35,7 @@ void AutomationDriver::AddCoreCommands() {
         return Json{{"ok", true}};
     });
     for (auto& [name, handler] : GameAutomationCommands(host_.GetScene())) AddCommand(name, handler);
+    for (auto& [name, handler] : ScreenAutomationCommands(host_.GetScene())) AddCommand(name, handler);
     for (auto& [name, handler] :
          BuildAutomationCommands(host_.GetScene(), host_.GetInput(), [this] { host_.Frame(frameTime); }))
         AddCommand(name, handler);

@@ -1,6 +1,7 @@
 #include "app/lib/GameStateReport.h"
 
 #include "app/lib/BuildAutomation.h"
+#include "app/lib/ScreenAutomation.h"
 
 #include "build/BodyPart.h"
 #include "build/Cell.h"
@@ -49,6 +50,7 @@ Json DescribeGameState(Scene& scene) {
     }
     j["grid"] = DescribeGrid();
     j["build"] = DescribeBuild(scene);
+    j["screens"] = DescribeScreens(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }

@@ -49,14 +49,27 @@ void FileLogSink::Write(LogLevel level, const std::string& line) {
     std::fflush(file_);
 }
 
-void CaptureLogSink::Write(LogLevel, const std::string& line) {
+void CaptureLogSink::Write(LogLevel level, const std::string& line) {
     lines_.push_back(line);
-    if (maxLines > 0 && lines_.size() > maxLines) lines_.erase(lines_.begin(), lines_.begin() + (lines_.size() - maxLines));
+    levels_.push_back(level);
+    if (maxLines > 0 && lines_.size() > maxLines) {
+        const auto drop = lines_.size() - maxLines;
+        lines_.erase(lines_.begin(), lines_.begin() + drop);
+        levels_.erase(levels_.begin(), levels_.begin() + drop);
+    }
 }
 
 std::vector<std::string> CaptureLogSink::TakeLines() {
     std::vector<std::string> out;
     out.swap(lines_);
+    levels_.clear();
+    return out;
+}
+
+std::vector<std::string> CaptureLogSink::Problems() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (levels_[i] != LogLevel::Info) out.push_back(lines_[i]);
     return out;
 }
 

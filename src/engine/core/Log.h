@@ -61,11 +61,17 @@ public:
     void Write(LogLevel level, const std::string& line) override;
     const std::vector<std::string>& Lines() const { return lines_; }
     std::vector<std::string> TakeLines();
+    // Lines logged as warnings or errors.
+    std::vector<std::string> Problems() const;
     bool Contains(const std::string& fragment) const;
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        lines_.clear();
+        levels_.clear();
+    }
 
 private:
     std::vector<std::string> lines_;
+    std::vector<LogLevel> levels_;
 };
 
 // Installs a capture sink for the lifetime of the object.

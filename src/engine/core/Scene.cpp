@@ -276,6 +276,12 @@ int Scene::RootIndexOf(const Object& object) const {
     return it == roots_.end() ? -1 : int(it - roots_.begin());
 }
 
+void Scene::RemoveRoot(Object& object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end()); }
+
+void Scene::AddRoot(Object& object) {
+    if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
+}
+
 void Scene::SetRootIndex(Object& object, int index) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     index = std::clamp(index, 0, int(roots_.size()));

@@ -83,6 +83,8 @@ public:
     void OnObjectActivated(Object& object);
     void OnComponentAdded(Component& component);
     int RootIndexOf(const Object& object) const;
+    void RemoveRoot(Object& object);
+    void AddRoot(Object& object);
     void SetRootIndex(Object& object, int index);
 
     // Program-start reset of class-wide state, for tests: every registered hook runs.

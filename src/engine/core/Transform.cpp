@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace gr {
 
@@ -63,9 +64,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const glm::quat rot = Rotation();
     const glm::vec3 scale = LossyScale();
     const bool wasActive = owner_.ActiveInHierarchy();
+    const bool wasRoot = parent_ == nullptr;
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // The scene's root list must follow, or a re-parented object would be deleted twice.
+    if (wasRoot && parent_) owner_.GetScene().RemoveRoot(owner_);
+    if (!wasRoot && !parent_) owner_.GetScene().AddRoot(owner_);
     if (keepWorldPose) {
         SetPosition(pos);
         SetRotation(rot);

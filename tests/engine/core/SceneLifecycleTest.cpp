@@ -179,6 +179,25 @@ TEST_F(Fixture, ReparentKeepsWorldPoseAndSiblingOrder) {
     EXPECT_EQ(a->GetTransform().GetChild(0), &c->GetTransform());
 }
 
+TEST_F(Fixture, ReparentedRootsLeaveAndRejoinTheRootListAndDieOnce) {
+    Object* vehicle = scene.CreateObject("vehicle");
+    Object* part = scene.CreateObject("part");
+    part->AddComponent<Probe>()->label = "part";
+    part->GetTransform().SetParent(&vehicle->GetTransform());
+    EXPECT_EQ(scene.Roots().size(), 1u);
+    EXPECT_EQ(scene.Find("vehicle/part"), part);
+    Object* loose = scene.CreateObject("loose", vehicle);
+    loose->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+    EXPECT_EQ(scene.Find("loose"), loose);
+    scene.Destroy(part);
+    scene.Frame(0.0f);
+    scene.Destroy(vehicle);
+    scene.Frame(0.0f);
+    EXPECT_EQ(Count("part.Destroy"), 1);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
 TEST_F(Fixture, GetComponentFindsAnInterface) {
     Object* o = scene.CreateObject("o");
     o->AddComponent<Greeter>();

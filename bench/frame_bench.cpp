@@ -1,0 +1,138 @@
+// Whole game frames through the host with the GL renderer on SDL's offscreen driver: the build
+// screen as it waits for the player, the drive of a large vehicle, and the start of the program up
+// to its first drawn frame. Times are the main thread's CPU time for update, physics steps and
+// draw submission; the wait for the (software) rasteriser is not timed. Skipped without a context.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/lib/GameHost.h"
+#include "engine/core/store/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "vehicle/Construction.h"
+
+namespace {
+
+using namespace gr;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Twelve blocks in two rows on four wheels and two fans: far more joints and contacts than the
+// starting vehicle, the heaviest drive a player builds early on.
+constexpr const char* kLargeVehicle =
+    R"({"data":[)"
+    R"({"partId":0,"partLvl":0,"x":2,"y":1},{"partId":0,"partLvl":0,"x":3,"y":1},{"partId":0,"partLvl":0,"x":4,"y":1},)"
+    R"({"partId":0,"partLvl":0,"x":5,"y":1},{"partId":0,"partLvl":0,"x":6,"y":1},{"partId":0,"partLvl":0,"x":7,"y":1},)"
+    R"({"partId":0,"partLvl":0,"x":2,"y":2},{"partId":0,"partLvl":0,"x":3,"y":2},{"partId":0,"partLvl":0,"x":4,"y":2},)"
+    R"({"partId":0,"partLvl":0,"x":5,"y":2},{"partId":0,"partLvl":0,"x":6,"y":2},{"partId":0,"partLvl":0,"x":7,"y":2},)"
+    R"({"partId":1,"partLvl":0,"x":2,"y":0},{"partId":1,"partLvl":0,"x":4,"y":0},{"partId":1,"partLvl":0,"x":5,"y":0},)"
+    R"({"partId":1,"partLvl":0,"x":7,"y":0},{"partId":2,"partLvl":0,"x":1,"y":2},{"partId":2,"partLvl":0,"x":1,"y":1}]})";
+
+SdlWindow* Window() {
+    static std::unique_ptr<SdlWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.width = 1920;
+        options.height = 1080;
+        options.hidden = true;
+        options.vsync = false;
+        return SdlWindow::Create(options);
+    }();
+    return window.get();
+}
+
+// One run of the game on a fresh save directory.
+struct Game {
+    std::string dir;
+    GlRenderer* gl = nullptr;
+    std::unique_ptr<GameHost> host;
+
+    explicit Game(const std::string& name) {
+        dir = (std::filesystem::temp_directory_path() / ("gridrig-frame-bench-" + name)).string();
+        std::filesystem::remove_all(dir);
+        auto renderer = GlRenderer::Create(*Window());
+        gl = renderer.get();
+        HostOptions options;
+        options.contentDir = GR_CONTENT_DIR;
+        options.dataDir = dir;
+        options.logToStderr = false;
+        host = std::make_unique<GameHost>(options);
+        host->SetRenderer(std::move(renderer));
+    }
+    ~Game() {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+    bool Start() { return gl && host->Start(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) host->Frame(kFrameTime);
+    }
+};
+
+void TimedFrame(benchmark::State& state, Game& game, double& worstMs) {
+    const auto t0 = Clock::now();
+    game.host->Frame(kFrameTime);
+    worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    state.PauseTiming();
+    game.gl->Finish();
+    state.ResumeTiming();
+}
+
+void BM_BuildScreenFrame(benchmark::State& state) {
+    if (!Window()) return state.SkipWithError("no GL context with the offscreen driver");
+    Game game("build");
+    if (!game.Start()) return state.SkipWithError("the game did not start");
+    game.Frames(30);
+    double worstMs = 0.0;
+    for (auto _ : state) TimedFrame(state, game, worstMs);
+    state.counters["worstMs"] = worstMs;
+}
+BENCHMARK(BM_BuildScreenFrame)->Unit(benchmark::kMillisecond);
+
+// Frames 60 to 360 of a drive with the drive key held: the vehicle is launched, all its joints
+// hold and it is rolling over the track, where the physics and the draw list are largest.
+void BM_DriveFrame(benchmark::State& state) {
+    if (!Window()) return state.SkipWithError("no GL context with the offscreen driver");
+    Game game("drive");
+    if (!game.Start()) return state.SkipWithError("the game did not start");
+    game.host->Store().SetString("ConstructionData", kLargeVehicle);
+    game.Frames(5);
+    if (!game.host->Ui().ClickByPath("StartButton")) return state.SkipWithError("the start button is not usable");
+    game.host->GetInput().InjectKey(Key::W, true);
+    game.Frames(60);
+    double worstMs = 0.0;
+    for (auto _ : state) TimedFrame(state, game, worstMs);
+    state.counters["worstMs"] = worstMs;
+    if (const Construction* vehicle = Construction::Instance.Get())
+        state.counters["parts"] = double(vehicle->constructionParts.size());
+}
+BENCHMARK(BM_DriveFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Host, store, services, scene and the first drawn frame, from nothing (the window, which the
+// platform opens before anything else, included once per run in the first iteration's figure).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!Window()) return state.SkipWithError("no GL context with the offscreen driver");
+        Game game("start");
+        if (!game.Start()) return state.SkipWithError("the game did not start");
+        game.Frames(1);
+        game.gl->Finish();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
