@@ -22,8 +22,21 @@
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
 #include "ui/UIManager.h"
+#include "ui/DefeatScreen.h"
+#include "ui/GameScreen.h"
+#include "ui/InitialScreen.h"
+#include "ui/RewardButton.h"
+#include "ui/ToggleImage.h"
+#include "ui/VictoryScreen.h"
+#include "ui/VideoOverlay.h"
+#include "track/Track.h"
 #include "vehicle/Body.h"
+#include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"
+#include "vehicle/Controll_Item.h"
+#include "vehicle/Fan.h"
+#include "vehicle/Timer.h"
+#include "vehicle/Wheel.h"
 
 namespace gr {
 namespace {
@@ -44,11 +57,24 @@ void RegisterTypes() {
 
     ComponentRegistry::Register<Construction>("Construction");
     ComponentRegistry::Register<Body>("Body");
+    ComponentRegistry::Register<Wheel>("Wheel");
+    ComponentRegistry::Register<Fan>("Fan");
+    ComponentRegistry::Register<Controll_Item>("Controll_Item");
+    ComponentRegistry::Register<CameraController>("CameraController");
+    ComponentRegistry::Register<Timer>("Timer");
+    ComponentRegistry::Register<Track>("Track");
 
     ComponentRegistry::Register<CoinsManager>("CoinsManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<InitialScreen>("InitialScreen");
+    ComponentRegistry::Register<GameScreen>("GameScreen");
+    ComponentRegistry::Register<VictoryScreen>("VictoryScreen");
+    ComponentRegistry::Register<DefeatScreen>("DefeatScreen");
+    ComponentRegistry::Register<RewardButton>("RewardButton");
+    ComponentRegistry::Register<ToggleImage>("ToggleImage");
+    ComponentRegistry::Register<VideoOverlay>("VideoOverlay");
 
 }
 

@@ -1,15 +1,56 @@
 #include "vehicle/Construction.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "build/BodyPart.h"
+#include "build/Cell.h"
+#include "build/Graph.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/GameManager.h"
 #include "vehicle/Body.h"
+#include "vehicle/Controll_Item.h"
+#include "vehicle/Fan.h"
+#include "vehicle/IMovable.h"
+#include "vehicle/IReverseable.h"
+#include "vehicle/PartJoints.h"
+#include "vehicle/PartNeighbours.h"
+#include "vehicle/Wheel.h"
 
 namespace gr {
 
 Ref<Construction> Construction::Instance;
 
-}  // namespace gr
+namespace {
 
-namespace gr {
+// Every occupied cell's part in grid order: column by column, bottom to top.
+template <typename Fn>
+void ForEachGridPart(Fn fn) {
+    for (auto& column : Graph::GetCells())
+        for (auto& ref : column)
+            if (Cell* cell = ref.Get(); cell && !cell->IsEmpty())
+                if (BodyPart* part = cell->GetBodyPart()) fn(part);
+}
+
+}  // namespace
+
+void Construction::Awake() {
+    Instance = this;
+    if (solverIterations > 0)
+        if (PhysicsSystem* physics = GetScene().Get<PhysicsSystem>()) physics->World().SetSolverIterations(solverIterations);
+}
+
+void Construction::Start() {
+    if (GameManager* game = GameManager::Instance.Get())
+        game->onVictory.Subscribe(this, &Construction::DeactivateConstruction);
+}
 
 void Construction::AddPart(BodyPart* part) {
     if (!part) return;
@@ -17,22 +58,188 @@ void Construction::AddPart(BodyPart* part) {
     part->GetTransform().SetParent(&GetTransform(), true);
 }
 
-void Construction::RemovePart(BodyPart* part) {
-    for (auto it = constructionParts.begin(); it != constructionParts.end(); ++it) {
-        if (it->Get() == part) {
-            constructionParts.erase(it);
-            break;
-        }
-    }
-    for (auto& p : constructionParts)
-        if (dynamic_cast<Body*>(p.Get())) return;
-    onConstructionCrashed.Invoke();
+std::vector<BodyPart*> Construction::GetParts() const {
+    std::vector<BodyPart*> parts;
+    for (const Ref<BodyPart>& p : constructionParts)
+        if (BodyPart* part = p.Get()) parts.push_back(part);
+    return parts;
 }
 
-std::vector<BodyPart*> Construction::GetParts() const {
-    std::vector<BodyPart*> out;
-    for (auto& p : constructionParts) out.push_back(p.Get());
-    return out;
+std::vector<Body*> Construction::NeighborBodies(const BodyPart* part) const {
+    return part ? PartNeighbours::Blocks(part->GetCell()) : std::vector<Body*>{};
+}
+
+void Construction::TurnPart() {
+    std::vector<Wheel*> wheels;
+    std::vector<Fan*> fans;
+    ForEachGridPart([&](BodyPart* part) {
+        if (auto* wheel = dynamic_cast<Wheel*>(part)) wheels.push_back(wheel);
+        else if (auto* fan = dynamic_cast<Fan*>(part)) fans.push_back(fan);
+    });
+    for (Wheel* wheel : wheels) {
+        const std::vector<Body*> blocks = NeighborBodies(wheel);
+        if (!blocks.empty()) wheel->TurnTo(blocks.front());
+    }
+    for (Fan* fan : fans) {
+        const std::vector<Body*> blocks = NeighborBodies(fan);
+        if (!blocks.empty()) fan->TurnTo(blocks.front());
+    }
+}
+
+void Construction::Bind() {
+    std::vector<Body*> blocks;
+    std::vector<Wheel*> wheels;
+    std::vector<Fan*> fans;
+    ForEachGridPart([&](BodyPart* part) {
+        if (auto* block = dynamic_cast<Body*>(part)) blocks.push_back(block);
+        else if (auto* wheel = dynamic_cast<Wheel*>(part)) wheels.push_back(wheel);
+        else if (auto* fan = dynamic_cast<Fan*>(part)) fans.push_back(fan);
+    });
+    for (Body* block : blocks) block->Connect(NeighborBodies(block));
+    for (Wheel* wheel : wheels) {
+        const std::vector<Body*> near = NeighborBodies(wheel);
+        if (!near.empty()) wheel->Connect(near.front());
+    }
+    for (Fan* fan : fans) {
+        const std::vector<Body*> near = NeighborBodies(fan);
+        if (!near.empty()) fan->Connect(near.front());
+    }
+}
+
+void Construction::Ready() {
+    isReady = true;
+    Bind();
+    for (BodyPart* part : GetParts()) part->Launch();
+    const std::vector<BodyPart*> parts = GetParts();
+    const bool movable = std::any_of(parts.begin(), parts.end(),
+                                     [](BodyPart* p) { return p->GetObject().GetComponent<IMovable>() != nullptr; });
+    const bool reverseable = std::any_of(parts.begin(), parts.end(),
+                                         [](BodyPart* p) { return p->GetObject().GetComponent<IReverseable>() != nullptr; });
+    if (movable) CreateControllItem(false);
+    if (reverseable) CreateControllItem(true);
+}
+
+void Construction::CreateControllItem(bool reverse) {
+    const Template* tpl = itemTemplate.Get();
+    if (!tpl) return;
+    Object* object = GetScene().Instantiate(*tpl, controllItemsParent.Get());
+    Controll_Item* item = object ? object->GetComponent<Controll_Item>() : nullptr;
+    if (!item) return;
+    item->ShowIcon(reverse ? "ReverseArrows" : "Play");
+    Ref<Construction> self(this);
+    if (reverse) {
+        item->AddPositiveAction([self] { if (self) self->Reverse(); });
+        item->AddNegativeAction([self] { if (self) self->Reverse(); });
+    } else {
+        item->AddPositiveAction([self] { if (self) self->Move(); });
+        item->AddNegativeAction([self] { if (self) self->Stop(); });
+    }
+}
+
+void Construction::Move() {
+    for (BodyPart* part : GetParts())
+        if (IMovable* m = part->GetObject().GetComponent<IMovable>()) m->Move();
+}
+
+void Construction::Stop() {
+    for (BodyPart* part : GetParts())
+        if (IMovable* m = part->GetObject().GetComponent<IMovable>()) m->Stop();
+}
+
+void Construction::Reverse() {
+    for (BodyPart* part : GetParts())
+        if (IReverseable* r = part->GetObject().GetComponent<IReverseable>()) r->Reverse();
+}
+
+int Construction::BlockCount() const {
+    int blocks = 0;
+    for (const Ref<BodyPart>& p : constructionParts)
+        if (dynamic_cast<Body*>(p.Get())) ++blocks;
+    return blocks;
+}
+
+bool Construction::CheckIsCrash() const { return BlockCount() == 0; }
+
+void Construction::RemovePart(BodyPart* part) {
+    auto it = std::find_if(constructionParts.begin(), constructionParts.end(),
+                           [part](const Ref<BodyPart>& p) { return p.Get() == part; });
+    if (part && it != constructionParts.end()) constructionParts.erase(it);
+    if (CheckIsCrash()) onConstructionCrashed.Invoke();
+}
+
+void Construction::DetuchPart(BodyPart* detuchPart) {
+    if (!detuchPart) return;
+    // Collected first: destroying a joint must not disturb the walk over an object's joints.
+    for (Joint* joint : detuchPart->GetObject().GetComponents<Joint>()) PartJoints::Destroy(*joint);
+    RigidBody* body = detuchPart->Rigidbody();
+    if (!body) return;
+    for (BodyPart* part : GetParts()) {
+        for (Joint* joint : part->GetObject().GetComponents<Joint>())
+            if (joint->connectedBody.Get() == body) PartJoints::Destroy(*joint);
+    }
+}
+
+void Construction::DeactivateConstruction() {
+    for (BodyPart* part : GetParts()) part->Deactivate();
+}
+
+glm::vec3 Construction::CalculateFarthest() {
+    glm::vec3 leading(0.0f);
+    std::vector<const Body*> blocks;
+    for (const Ref<BodyPart>& p : constructionParts)
+        if (const Body* block = dynamic_cast<const Body*>(p.Get())) blocks.push_back(block);
+    for (const Body* block : blocks)
+        if (block->Position().x > leading.x) leading = block->Position();
+    glm::vec3 sum(0.0f);
+    int count = 0;
+    for (const Body* block : blocks) {
+        if (glm::distance(block->Position(), leading) < kGroupRadius) {
+            sum += block->Position();
+            ++count;
+        }
+    }
+    if (count > 0) position = sum / float(count);
+    return position;
+}
+
+bool Construction::DriveInputHeld() const {
+    const Input* input = GetScene().Get<Input>();
+    return input && (input->KeyHeld(Key::W) || input->KeyHeld(Key::Space) || input->PointerHeld());
+}
+
+void Construction::UpdateSpeed() {
+    const float dt = GetScene().GetTime().deltaTime;
+    // A paused frame measures nothing; the effect then stops.
+    speed = dt > 0.0f ? glm::distance(oldPosition, position) / dt : 0.0f;
+    oldPosition = position;
+    ParticleSystem* effect = speedEffect.Get();
+    if (!effect) return;
+    if (speed > kSpeedEffectSpeed) {
+        if (!effect->IsPlaying()) effect->Play();
+    } else if (effect->IsPlaying()) {
+        effect->Stop();
+    }
+}
+
+void Construction::ForgetDestroyedParts() {
+    const auto dead = std::remove_if(constructionParts.begin(), constructionParts.end(),
+                                     [](const Ref<BodyPart>& p) { return !p; });
+    if (dead == constructionParts.end()) return;
+    constructionParts.erase(dead, constructionParts.end());
+    // A part the world destroyed (it fell below the kill plane) leaves the vehicle like a part
+    // that broke off.
+    if (isReady && CheckIsCrash()) onConstructionCrashed.Invoke();
+}
+
+void Construction::Update() {
+    ForgetDestroyedParts();
+    if (isReady) {
+        if (DriveInputHeld()) Move();
+        else Stop();
+    }
+    position = CalculateFarthest();
+    if (ParticleSystem* effect = speedEffect.Get()) effect->GetTransform().SetPosition(position);
+    UpdateSpeed();
 }
 
 }  // namespace gr

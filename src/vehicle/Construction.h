@@ -1,33 +1,88 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
+#include "vehicle/Timer.h"
 
 namespace gr {
 
+class Body;
 class BodyPart;
+class Object;
 
-// Minimal vehicle: publishes itself, remembers that the drive began and owns the crash event.
-// Assembly, driving and the crash rule replace it.
+// The vehicle: the parts placed on the build grid, joined into one physical body at Ready and
+// driven by the held pointer, W or space from then on. Its reference point `position` (the centre
+// of the blocks around the foremost one) is what the camera and the progress bar follow; losing
+// the last block raises onConstructionCrashed.
 class Construction : public Component {
 public:
     using Handler = Event<>;
+    static constexpr float kSpeedEffectSpeed = 15.0f;
+    static constexpr float kGroupRadius = 10.0f;
 
     static Ref<Construction> Instance;
 
+    Ref<ParticleSystem> speedEffect;
+    TemplateRef itemTemplate;
+    Ref<Object> controllItemsParent;
+    Ref<Timer> timer;
+    glm::vec3 position{0.0f};
+    // Entries read as null once their part has been destroyed.
     std::vector<Ref<BodyPart>> constructionParts;
     Handler onConstructionCrashed;
+    float speed = 0.0f;
+    glm::vec3 oldPosition{0.0f};
     bool isReady = false;
+    // Solver iterations of the physics world while this vehicle is in the scene; 0 keeps the
+    // world's own setting. Stiff block frames need more than the default ten.
+    int solverIterations = 0;
 
-    void Awake() override { Instance = this; }
-    void Ready() { isReady = true; }
+    static void Fields(FieldTable<Construction>& t) {
+        t.Field("speedEffect", &Construction::speedEffect).Field("itemTemplate", &Construction::itemTemplate)
+            .Field("controllItemsParent", &Construction::controllItemsParent).Field("timer", &Construction::timer)
+            .Field("solverIterations", &Construction::solverIterations);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Appends the part (duplicates included) and makes it a child of the vehicle, keeping its
+    // world pose.
     void AddPart(BodyPart* part);
-    void RemovePart(BodyPart* part);
-    // Cutting the joints belongs to the driving rules; nothing to cut before them.
-    void DetuchPart(BodyPart*) {}
     std::vector<BodyPart*> GetParts() const;
+    // Turns every wheel and fan on the grid towards its first neighbouring block.
+    void TurnPart();
+    // Joins the parts, hands them to the physics and creates the control buttons.
+    void Ready();
+    void Bind();
+
+    void Move();
+    void Stop();
+    void Reverse();
+    glm::vec3 GetConstructionPosition() const { return position; }
+    bool CheckIsCrash() const;
+    // Removes the first occurrence of `part` (if any), then raises the crash event when no block
+    // is left.
+    void RemovePart(BodyPart* part);
+    // Destroys every joint on the part's object and every joint of a listed part connected to it.
+    void DetuchPart(BodyPart* detuchPart);
+    void DeactivateConstruction();
+
+    int BlockCount() const;
+
+private:
+    std::vector<Body*> NeighborBodies(const BodyPart* part) const;
+    glm::vec3 CalculateFarthest();
+    bool DriveInputHeld() const;
+    void UpdateSpeed();
+    void ForgetDestroyedParts();
+    void CreateControllItem(bool reverse);
 };
 
 }  // namespace gr

@@ -1,0 +1,102 @@
+#include "track/Track.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace gr {
+namespace {
+
+glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float x) {
+    const float t = b.x == a.x ? 0.0f : (x - a.x) / (b.x - a.x);
+    return a + (b - a) * t;
+}
+
+// The part of the polyline between x0 and x1, with interpolated end points.
+std::vector<glm::vec2> Clip(const std::vector<glm::vec2>& line, float x0, float x1) {
+    std::vector<glm::vec2> out;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const glm::vec2& a = line[i];
+        const glm::vec2& b = line[i + 1];
+        if (b.x <= x0 || a.x >= x1) continue;
+        if (out.empty()) out.push_back(a.x < x0 ? Lerp(a, b, x0) : a);
+        out.push_back(b.x > x1 ? Lerp(a, b, x1) : b);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<glm::vec2>> Track::Pieces() const {
+    std::vector<std::vector<glm::vec2>> pieces;
+    if (profile.size() < 2) return pieces;
+    std::vector<glm::vec2> cuts = gaps;
+    std::sort(cuts.begin(), cuts.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+    float from = profile.front().x;
+    for (const glm::vec2& gap : cuts) {
+        if (gap.y <= gap.x) continue;
+        std::vector<glm::vec2> piece = Clip(profile, from, gap.x);
+        if (piece.size() >= 2) pieces.push_back(std::move(piece));
+        from = std::max(from, gap.y);
+    }
+    std::vector<glm::vec2> last = Clip(profile, from, profile.back().x);
+    if (last.size() >= 2) pieces.push_back(std::move(last));
+    return pieces;
+}
+
+std::optional<float> Track::SurfaceHeight(float worldX) const {
+    const glm::vec3 origin = GetTransform().Position();
+    const float x = worldX - origin.x;
+    for (const auto& piece : Pieces()) {
+        if (x < piece.front().x || x > piece.back().x) continue;
+        for (std::size_t i = 0; i + 1 < piece.size(); ++i)
+            if (x <= piece[i + 1].x) return Lerp(piece[i], piece[i + 1], x).y + origin.y;
+    }
+    return std::nullopt;
+}
+
+float Track::LowestPoint() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const glm::vec2& p : profile) lowest = std::min(lowest, p.y);
+    return lowest + GetTransform().Position().y;
+}
+
+Mesh Track::BuildMesh() const {
+    const ExtrusionStyle style{topColor, bandColor, sideColor};
+    Mesh mesh;
+    for (const auto& piece : Pieces()) mesh.Append(MeshFactory::Extrusion(piece, -0.5f * width, 0.5f * width, bottomY, style));
+    return mesh;
+}
+
+void Track::Awake() {
+    const Mesh mesh = BuildMesh();
+    if (mesh.Empty()) {
+        Log::Warning("Track {}: the profile makes no ground", GetObject().Path());
+        return;
+    }
+    Object& object = GetObject();
+    object.tag = kGroundTag;
+    if (Renderer* renderer = GetScene().Get<Renderer>()) {
+        MeshRenderer* look = object.GetComponent<MeshRenderer>();
+        if (!look) {
+            look = object.AddComponent<MeshRenderer>();
+            look->shape.clear();
+        }
+        look->SetMesh(renderer->RegisterMesh(mesh, "track"));
+    }
+    Collider* ground = object.GetComponent<Collider>();
+    if (!ground) ground = object.AddComponent<Collider>();
+    ground->SetMesh(mesh.positions, mesh.indices);
+    if (PhysicsSystem* physics = GetScene().Get<PhysicsSystem>()) physics->World().SetKillPlaneY(LowestPoint() - killDepth);
+}
+
+}  // namespace gr

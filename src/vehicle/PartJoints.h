@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+namespace gr {
+
+class BodyPart;
+class FixedJoint;
+class Joint;
+class Object;
+
+// The breakable fixed joints that hold the vehicle's parts together.
+struct PartJoints {
+    // A new fixed joint on `owner`'s object, made now at the parts' current poses with the
+    // physics' default anchor (the owner's origin), connected to `to`'s rigid body.
+    static FixedJoint* Add(BodyPart& owner, const BodyPart& to, float breakForce,
+                           const glm::vec3* axis = nullptr);
+    // The first fixed joint on the object that is not already on its way out, or null.
+    static FixedJoint* FirstFixed(const Object& object);
+    // Takes the joint out of the physics at once, so that the later steps of this frame already
+    // run without it, and destroys its component at the end of the frame.
+    static void Destroy(Joint& joint);
+};
+
+}  // namespace gr
