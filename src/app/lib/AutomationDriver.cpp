@@ -7,6 +7,7 @@
 #include "app/lib/GameHost.h"
 #include "app/lib/GameStateReport.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/VehicleAutomation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/store/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -36,6 +37,7 @@ void AutomationDriver::AddCoreCommands() {
     });
     for (auto& [name, handler] : GameAutomationCommands(host_.GetScene())) AddCommand(name, handler);
     for (auto& [name, handler] : ScreenAutomationCommands(host_.GetScene())) AddCommand(name, handler);
+    for (auto& [name, handler] : VehicleAutomationCommands(host_.GetScene(), host_.GetInput())) AddCommand(name, handler);
     for (auto& [name, handler] :
          BuildAutomationCommands(host_.GetScene(), host_.GetInput(), [this] { host_.Frame(frameTime); }))
         AddCommand(name, handler);

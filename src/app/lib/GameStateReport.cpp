@@ -2,6 +2,7 @@
 
 #include "app/lib/BuildAutomation.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/VehicleAutomation.h"
 
 #include "build/BodyPart.h"
 #include "build/Cell.h"
@@ -51,6 +52,7 @@ Json DescribeGameState(Scene& scene) {
     j["grid"] = DescribeGrid();
     j["build"] = DescribeBuild(scene);
     j["screens"] = DescribeScreens(scene);
+    j["vehicle"] = DescribeVehicle(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }
