@@ -378,7 +378,7 @@ void SetStepCounters(benchmark::State& state) {
 }
 
 void EngineStep(benchmark::State& state) {
-    int parts = 0;
+    int parts = 0, contacts = 0;
     float x = 0.0f;
     for (auto _ : state) {
         state.PauseTiming();
@@ -393,12 +393,14 @@ void EngineStep(benchmark::State& state) {
         state.PauseTiming();
         parts = game->PartCount();
         x = game->MeanX();
+        contacts = int(game->physics.World().Contacts().size());
         game.reset();
         state.ResumeTiming();
     }
     SetStepCounters(state);
     state.counters["parts"] = parts;
     state.counters["x"] = x;
+    state.counters["contacts"] = contacts;
 }
 
 void RawStep(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "support/GameFixture.h"
 #include "ui/Toggle.h"
 #include "vehicle/Controll_Item.h"
@@ -26,10 +27,14 @@ TEST_F(ControlItemTest, ClicksAlternateBetweenTheNegativeAndThePositiveAction) {
     std::vector<char> runs;
     item->AddPositiveAction([&] { runs.push_back('+'); });
     item->AddNegativeAction([&] { runs.push_back('-'); });
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Click(*item));
+    const Image* look = item->GetObject().GetComponent<Image>();
+    ASSERT_TRUE(Click(*item));
+    EXPECT_EQ(look->color, item->toggle->colorOff);  // the button shows the switch's state
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Click(*item));
     // The switch starts on, so the first click turns it off.
     EXPECT_EQ(runs, (std::vector<char>{'-', '+', '-', '+'}));
     EXPECT_TRUE(item->toggle->IsOn());
+    EXPECT_EQ(look->color, item->toggle->colorOn);
 }
 
 TEST_F(ControlItemTest, AReverseButtonFlipsAtEveryClick) {
