@@ -14,6 +14,7 @@
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
@@ -44,6 +45,7 @@ namespace {
 void RegisterTypes() {
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<FinishArea>("FinishArea");
+    ComponentRegistry::Register<Path_UI>("Path_UI");
     ComponentRegistry::Register<LevelManager>("LevelManager");
     ComponentRegistry::Register<Level>("Level");
 

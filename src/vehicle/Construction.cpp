@@ -125,7 +125,9 @@ void Construction::CreateControllItem(bool reverse) {
     Object* object = GetScene().Instantiate(*tpl, controllItemsParent.Get());
     Controll_Item* item = object ? object->GetComponent<Controll_Item>() : nullptr;
     if (!item) return;
-    item->ShowIcon(reverse ? "ReverseArrows" : "Play");
+    // Reverse points back along the track; the round arrows already mean "retry" on the driving screen.
+    if (reverse) item->ShowIcon("Arrow", 180.0f);
+    else item->ShowIcon("Play");
     Ref<Construction> self(this);
     if (reverse) {
         item->AddPositiveAction([self] { if (self) self->Reverse(); });

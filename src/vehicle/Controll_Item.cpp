@@ -12,8 +12,11 @@ void Controll_Item::SwitchAction(bool isPositive) {
     else negative.Invoke();
 }
 
-void Controll_Item::ShowIcon(const std::string& name) {
-    if (Image* image = icon.Get()) image->SetSprite(name);
+void Controll_Item::ShowIcon(const std::string& name, float rotationDegrees) {
+    if (Image* image = icon.Get()) {
+        image->SetSprite(name);
+        image->iconRotation = rotationDegrees;
+    }
 }
 
 void Controll_Item::Start() {

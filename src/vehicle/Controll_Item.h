@@ -32,7 +32,7 @@ public:
     void AddPositiveAction(std::function<void()> action) { positive.Subscribe(std::move(action)); }
     void AddNegativeAction(std::function<void()> action) { negative.Subscribe(std::move(action)); }
     void SwitchAction(bool isPositive);
-    void ShowIcon(const std::string& name);
+    void ShowIcon(const std::string& name, float rotationDegrees = 0.0f);
 
     // Listens to the switch and takes its place in the container's row: the first button at the
     // container's anchor, each later sibling one button width and a gap further in.
