@@ -14,6 +14,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameManager.h"
+#include "ui/UIManager.h"
 #include "support/GameFixture.h"
 #include "vehicle/Construction.h"
 
@@ -69,7 +70,9 @@ protected:
         return {{"Body_0", 4, 1}, {"Body_0", 5, 1}, {"Wheel_0", 4, 0}, {"Wheel_0", 5, 0}};
     }
 
-    void Start() { GameManager::Instance->Ready(); }
+    // As the start button does: the drive begins and the driving screen, which holds the
+    // control buttons, is shown.
+    void Start() { UIManager::Instance->OnStartClick(); }
     void HoldDrive(bool held) { input.InjectKey(Key::W, held); }
     void RunSeconds(float seconds) { RunFrames(int(seconds / kFrameTime + 0.5f)); }
 
