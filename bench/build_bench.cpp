@@ -3,6 +3,8 @@
 // count saved). Both run on the main thread inside one frame, so the tail matters more than the
 // mean: percentiles of the timed section are reported as counters (µs).
 #include <benchmark/benchmark.h>
+
+#include "support/BenchSupport.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -28,39 +30,10 @@
 
 namespace {
 
+using gr::bench::BenchDir;
+using gr::bench::Samples;
+
 using Clock = std::chrono::steady_clock;
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gridrig-build-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-class Samples {
-public:
-    void Add(double seconds) { micros_.push_back(seconds * 1e6); }
-    void Report(benchmark::State& state) {
-        if (micros_.empty()) return;
-        std::sort(micros_.begin(), micros_.end());
-        auto at = [&](double q) { return micros_[static_cast<size_t>(q * static_cast<double>(micros_.size() - 1))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = micros_.back();
-    }
-
-private:
-    std::vector<double> micros_;
-};
 
 // The game as the program runs it (SQLite store in a temporary data directory, real content),
 // with its vehicle grown to `parts` parts: the starting four plus blocks from the left columns.

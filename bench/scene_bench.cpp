@@ -2,21 +2,16 @@
 // store in a temporary folder, headless: null renderer and null audio).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "support/BenchSupport.h"
 
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace {
-
-std::string TempDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("gridrig-scene-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
 
 std::unique_ptr<gr::GameHost> StartHost(const std::string& dir) {
     gr::HostOptions options;
@@ -29,24 +24,20 @@ std::unique_ptr<gr::GameHost> StartHost(const std::string& dir) {
 }
 
 void BM_LoadGameScene(benchmark::State& state) {
-    const std::string dir = TempDataDir();
-    auto host = StartHost(dir);
+    gr::bench::BenchDir dir;
+    auto host = StartHost(dir.Path());
     for (auto _ : state) {
         host->GetScene().LoadSceneNow(0);
         host->Frame(1.0f / 60.0f);  // the first-frame hooks are part of a load
     }
-    host.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
 
 void BM_IdleBuildFrame(benchmark::State& state) {
-    const std::string dir = TempDataDir();
-    auto host = StartHost(dir);
+    gr::bench::BenchDir dir;
+    auto host = StartHost(dir.Path());
     for (int i = 0; i < 10; ++i) host->Frame(1.0f / 60.0f);
     for (auto _ : state) host->Frame(1.0f / 60.0f);
-    host.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_IdleBuildFrame)->Unit(benchmark::kMicrosecond);
 

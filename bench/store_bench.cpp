@@ -1,6 +1,8 @@
 // Write latency of the persistent store. Percentiles matter more than the mean here: the game
 // writes on the main thread, so one slow commit is one dropped frame.
 #include <benchmark/benchmark.h>
+
+#include "support/BenchSupport.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -16,42 +18,8 @@
 
 namespace {
 
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gridrig-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Times each call on its own and reports the median, 99th percentile and worst call in µs.
-class Samples {
-public:
-    template <typename F> void Time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        micros_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    void Report(benchmark::State& state) {
-        if (micros_.empty()) return;
-        std::sort(micros_.begin(), micros_.end());
-        auto at = [&](double q) { return micros_[static_cast<size_t>(q * static_cast<double>(micros_.size() - 1))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = micros_.back();
-    }
-
-private:
-    std::vector<double> micros_;
-};
+using gr::bench::BenchDir;
+using gr::bench::Samples;
 
 // How often the game checkpoints, in writes: about one scene's worth. Done outside the sampled
 // calls, so it shows in the mean time but not in the percentiles.
