@@ -189,6 +189,24 @@ Object* BuildEntry(TemplateLibrary& lib, Scene& scene, const Json& e, Object* pa
 
 TemplateLibrary::TemplateLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
+namespace {
+
+std::map<std::string, TemplateLibrary::Compiler>& Compilers() {
+    static std::map<std::string, TemplateLibrary::Compiler> compilers;
+    return compilers;
+}
+
+const TemplateLibrary::Compiler* CompilerFor(const std::string& path) {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) return nullptr;
+    auto it = Compilers().find(Lower(path.substr(0, slash)));
+    return it == Compilers().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void TemplateLibrary::SetCompiler(const std::string& folder, Compiler compiler) { Compilers()[Lower(folder)] = std::move(compiler); }
+
 const Template* TemplateLibrary::Add(const std::string& path, Json data) {
     auto& slot = cache_[path];
     slot = std::make_unique<Template>(path, std::move(data));
@@ -213,6 +231,10 @@ const Template* TemplateLibrary::Get(const std::string& path) {
     if (!json) {
         Log::Warning("template is not valid JSON: {}", path);
         return nullptr;
+    }
+    if (const Compiler* compile = CompilerFor(path)) {
+        json = (*compile)(*json, path, *this);
+        if (!json) return nullptr;
     }
     return Add(path, std::move(*json));
 }
