@@ -3,6 +3,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConeJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +20,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Collider>("Collider");
     ComponentRegistry::Register<FixedJoint>("FixedJoint");
     ComponentRegistry::Register<HingeJoint>("HingeJoint");
+    ComponentRegistry::Register<ConeJoint>("ConeJoint");
     ComponentRegistry::Register<SpringJoint>("SpringJoint");
     ComponentRegistry::Register<SoundSource>("SoundSource");
     ComponentRegistry::Register<CameraComponent>("Camera");
