@@ -16,6 +16,7 @@
 #include "game/Level.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyBox.h"
@@ -100,6 +101,7 @@ void ResetClassState() {
 void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
+    RegisterTutorialComponents();
     static bool resetAdded = false;
     if (!resetAdded) {
         Scene::AddClassStateReset(ResetClassState);
