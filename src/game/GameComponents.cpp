@@ -14,6 +14,7 @@
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "game/LevelCompiler.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
 #include "tutorial/TutorialComponents.h"
@@ -102,6 +103,7 @@ void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
     RegisterTutorialComponents();
+    LevelCompiler::Install();
     static bool resetAdded = false;
     if (!resetAdded) {
         Scene::AddClassStateReset(ResetClassState);
