@@ -82,7 +82,7 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::unique_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
@@ -156,11 +156,12 @@ int main(int argc, char** argv) {
     // Headless runs get an offscreen GL context only when a picture may be asked for.
     if (!args.campaign.empty()) args.headless = true;
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
-    std::unique_ptr<gr::SdlWindow> window;
+    std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless);
         if (window) {
-            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer));
+            // The host keeps a share of the window so its context outlives the renderer.
+            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);
         } else if (!args.headless) {
             std::cerr << "gridrig: no window could be opened; running headless\n";
             args.headless = true;
