@@ -45,15 +45,31 @@ private:
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), templates_(options_.contentDir), scene_(std::make_unique<Scene>(&templates_)) {}
 
-void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<void> contextOwner) {
+    renderer_.reset();  // a renderer being replaced still needs its own context
+    contextOwner_ = std::move(contextOwner);
+    renderer_ = std::move(renderer);
+}
 
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
 GameHost::~GameHost() {
     scene_.reset();  // components may still write to the store or stop sounds while destroyed
     ui_.reset();     // before the input whose hook it removes
+    systems_.clear();
+    physics_.reset();
+    render_.reset();
+    renderer_.reset();      // GL objects are released with the context still current
+    contextOwner_.reset();  // only now may the window and its context go
+    clips_.reset();
+    audio_.reset();
+    input_.reset();
+    services_.clear();
+    events_.reset();
+    store_.reset();
+    db_.reset();  // the last user of the connection closes it, which also folds in the journal
     for (auto& s : sinks_) Log::RemoveSink(s);
-    Log::RemoveSink(capture_);
+    if (capture_) Log::RemoveSink(capture_);
 }
 
 void GameHost::InstallLogSinks() {
