@@ -8,6 +8,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/render/Animator.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -25,6 +26,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<SoundSource>("SoundSource");
     ComponentRegistry::Register<CameraComponent>("Camera");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<SkyBox>("SkyBox");
 }
