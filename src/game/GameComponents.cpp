@@ -31,6 +31,7 @@
 #include "ui/VictoryScreen.h"
 #include "ui/VideoOverlay.h"
 #include "track/Track.h"
+#include "track/TrackComponents.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"
@@ -65,6 +66,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<Track>("Track");
+    RegisterTrackComponents();
 
     ComponentRegistry::Register<CoinsManager>("CoinsManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
