@@ -14,6 +14,7 @@
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "game/LevelCompiler.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
 #include "game/LevelManager.h"
@@ -102,6 +103,7 @@ void ResetClassState() {
 void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
+    LevelCompiler::Install();
     static bool resetAdded = false;
     if (!resetAdded) {
         Scene::AddClassStateReset(ResetClassState);
