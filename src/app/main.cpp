@@ -27,6 +27,7 @@ struct Args {
     std::string dataDir;
     std::string screenshot;
     int level = -1;
+    std::string levelTemplate;
 };
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", args.dataDir, "Directory for the save store and log");
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--level-template", args.levelTemplate, "Play this template instead of the level (testlevels/AllObjects)");
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     CLI11_PARSE(app, argc, argv);
@@ -142,12 +144,17 @@ int main(int argc, char** argv) {
     options.contentDir = GR_CONTENT_DIR;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
+    options.levelTemplate = args.levelTemplate;
+#ifdef GR_HAS_WINDOW
+    // Declared before the host: the host's renderer holds GL names and must go while the window's
+    // context still exists.
+    std::unique_ptr<gr::SdlWindow> window;
+#endif
     gr::GameHost host(options);
 
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
     const bool wantsPixels = !args.headless || args.automation || !args.screenshot.empty();
-    std::unique_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless);
         if (window) {

@@ -1,8 +1,10 @@
 #include "track/BridgeBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -39,17 +41,22 @@ void BridgeBuilder::Awake() {
     // The parts' creation hooks run once the whole bridge is set up, in hierarchy order.
     Scene& scene = GetScene();
     scene.BeginConstruction();
-    const float step = length / float(planks);
-    for (int i = 0; i < planks; ++i) AddPlank(i, step);
+    for (int i = 0; i < planks; ++i) AddPlank(i);
     const float postZ = 0.5f * width + 0.15f;
-    for (float x : {0.0f, length})
-        for (float z : {-postZ, postZ}) AddPost(x, z);
+    for (float z : {-postZ, postZ}) {
+        AddPost(0.0f, 0.0f, z);
+        AddPost(length, rise, z);
+    }
     scene.EndConstruction(&GetObject());
 }
 
-void BridgeBuilder::AddPlank(int index, float step) {
+void BridgeBuilder::AddPlank(int index) {
+    const float step = std::hypot(length, rise) / float(planks);
+    const glm::quat slope = glm::angleAxis(std::atan2(rise, length), glm::vec3(0.0f, 0.0f, 1.0f));
+    const float along = (float(index) + 0.5f) / float(planks);
     Object* plank = GetScene().CreateObject(fmt::format("Plank_{:02}", index), &GetObject());
-    plank->GetTransform().localPosition = glm::vec3((float(index) + 0.5f) * step, -0.5f * thickness, 0.0f);
+    plank->GetTransform().localPosition = glm::vec3(along * length, along * rise, 0.0f) + slope * glm::vec3(0.0f, -0.5f * thickness, 0.0f);
+    plank->GetTransform().localRotation = slope;
     auto* body = plank->AddComponent<RigidBody>();
     body->mass = plankMass;
     body->angularDamping = 0.3f;
@@ -67,9 +74,9 @@ void BridgeBuilder::AddPlank(int index, float step) {
     hinge->axis = glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-void BridgeBuilder::AddPost(float x, float z) {
+void BridgeBuilder::AddPost(float x, float y, float z) {
     Object* post = GetScene().CreateObject("Post", &GetObject());
-    post->GetTransform().localPosition = glm::vec3(x, 0.5f * kPostHeight - thickness, z);
+    post->GetTransform().localPosition = glm::vec3(x, y + 0.5f * kPostHeight - thickness, z);
     AddBox(*post, glm::vec3(0.18f, kPostHeight + thickness, 0.18f), ropeColor);
 }
 

@@ -7,13 +7,15 @@
 namespace gr {
 
 // Makes a bridge's planks at creation, before Bridge links them at start: `planks` planks spanning
-// x = 0 .. `length` of this object with their top face at y = 0, each with a rigid body, a box
+// x = 0 .. `length` of this object with their top face on the line from y = 0 to y = `rise` (the far
+// edge of the gap may stand higher or lower than the near one), each with a rigid body, a box
 // collider, a look, and a hinge across the track at its far end (unconnected; Bridge connects
 // it). Ropes run along both edges of every plank; posts stand at both ends.
 class BridgeBuilder : public Component {
 public:
     int planks = 8;
     float length = 8.0f;
+    float rise = 0.0f;
     float width = 3.0f;
     float thickness = 0.2f;
     float plankMass = 8.0f;
@@ -22,7 +24,7 @@ public:
 
     static void Fields(FieldTable<BridgeBuilder>& t) {
         t.Field("planks", &BridgeBuilder::planks).Field("length", &BridgeBuilder::length)
-            .Field("width", &BridgeBuilder::width).Field("thickness", &BridgeBuilder::thickness)
+            .Field("rise", &BridgeBuilder::rise)            .Field("width", &BridgeBuilder::width).Field("thickness", &BridgeBuilder::thickness)
             .Field("plankMass", &BridgeBuilder::plankMass).Field("plankColor", &BridgeBuilder::plankColor)
             .Field("ropeColor", &BridgeBuilder::ropeColor);
     }
@@ -30,8 +32,8 @@ public:
     void Awake() override;
 
 private:
-    void AddPlank(int index, float step);
-    void AddPost(float x, float z);
+    void AddPlank(int index);
+    void AddPost(float x, float y, float z);
 };
 
 }  // namespace gr

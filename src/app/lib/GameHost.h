@@ -26,6 +26,7 @@ struct HostOptions {
     std::string contentDir;
     std::string dataDir;
     std::optional<int> startLevel;  // overrides the saved level index once, before the scene loads
+    std::string levelTemplate;      // a template played instead of the level (a test track)
     bool logToStderr = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/lib/BuildAutomation.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/TrackStateReport.h"
 #include "app/lib/VehicleAutomation.h"
 
 #include "build/BodyPart.h"
@@ -53,6 +54,7 @@ Json DescribeGameState(Scene& scene) {
     j["build"] = DescribeBuild(scene);
     j["screens"] = DescribeScreens(scene);
     j["vehicle"] = DescribeVehicle(scene);
+    j["track"] = DescribeTrack(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }
