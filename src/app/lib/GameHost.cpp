@@ -46,15 +46,31 @@ private:
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), templates_(options_.contentDir), scene_(std::make_unique<Scene>(&templates_)) {}
 
-void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<void> contextOwner) {
+    renderer_.reset();  // a renderer being replaced still needs its own context
+    contextOwner_ = std::move(contextOwner);
+    renderer_ = std::move(renderer);
+}
 
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
 GameHost::~GameHost() {
     scene_.reset();  // components may still write to the store or stop sounds while destroyed
     ui_.reset();     // before the input whose hook it removes
+    systems_.clear();
+    physics_.reset();
+    render_.reset();
+    renderer_.reset();      // GL objects are released with the context still current
+    contextOwner_.reset();  // only now may the window and its context go
+    clips_.reset();
+    audio_.reset();
+    input_.reset();
+    services_.clear();
+    events_.reset();
+    store_.reset();
+    db_.reset();  // the last user of the connection closes it, which also folds in the journal
     for (auto& s : sinks_) Log::RemoveSink(s);
-    Log::RemoveSink(capture_);
+    if (capture_) Log::RemoveSink(capture_);
 }
 
 void GameHost::InstallLogSinks() {
@@ -96,7 +112,7 @@ void GameHost::ProvideServices() {
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
     scene.Provide<AudioBackend>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>();
-    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string());
+    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string(), CacheDir() + "/clips");
     scene.Provide<ClipLibrary>(clips_.get());
     physics_ = std::make_unique<PhysicsSystem>();
     scene.Provide<PhysicsSystem>(physics_.get());
@@ -106,7 +122,7 @@ void GameHost::ProvideServices() {
     scene.Provide<Renderer>(renderer_.get());
 
     // One font for the renderer and every text element; baking it takes a moment.
-    auto font = Font::LoadDefault();
+    auto font = Font::LoadFile(Font::DefaultPath(), 48.0f, CacheDir());
     renderer_->SetFont(font);
     Text::SetSharedFont(font);
 
@@ -122,6 +138,11 @@ void GameHost::ProvideServices() {
     for (size_t i = 1; i < systems_.size(); ++i) scene.AddSystem(systems_[i].get());
     scene.AddSystem(physics_.get());
     scene.AddSystem(render_.get());
+}
+
+std::string GameHost::CacheDir() const {
+    if (!options_.cacheDir.empty()) return options_.cacheDir;
+    return (std::filesystem::path(options_.dataDir) / "cache").string();
 }
 
 bool GameHost::Start() {
