@@ -21,6 +21,7 @@
 #include "ui/StuckHint.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyBox.h"
@@ -110,6 +111,7 @@ void ResetClassState() {
 void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
+    RegisterTutorialComponents();
     LevelCompiler::Install();
     static bool resetAdded = false;
     if (!resetAdded) {
