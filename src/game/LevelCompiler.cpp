@@ -94,6 +94,23 @@ bool PlaceObjects(const Json& e, const TrackSegments::Result& track, Json& child
     return true;
 }
 
+// What an object pays when the vehicle takes it: the count of a coin, 10 for an enemy; read
+// from the object's own values, then its template's.
+int PayOf(const Json& placed, TemplateLibrary& library) {
+    constexpr int kEnemyPay = 10;
+    const Template* tpl = library.Get(placed.value("template", std::string()));
+    if (!tpl) return 0;
+    int pay = 0;
+    for (const Json& c : tpl->Data().value("components", Json::array())) {
+        const std::string type = c.value("type", std::string());
+        if (type == "Enemy") pay += kEnemyPay;
+        if (type == "Coins") pay += c.value("count", 0);
+    }
+    if (placed.contains("overrides") && placed["overrides"].contains("Coins") && placed["overrides"]["Coins"].contains("count"))
+        pay = placed["overrides"]["Coins"]["count"].get<int>();
+    return pay;
+}
+
 // Small deterministic noise, so the scenery of a level looks the same on every load.
 class Jitter {
 public:
@@ -153,8 +170,13 @@ std::optional<Json> LevelCompiler::Compile(const Json& source, const std::string
     if (theme.contains("objects") && theme["objects"].is_array())
         for (const Json& e : theme["objects"]) children.push_back(e);
     children.push_back(Scenery(theme, *track, path));
+    int coinsOnTrack = 0;
+    for (const Json& c : children)
+        if (c.contains("template")) coinsOnTrack += PayOf(c, library);
     const std::string name = source.value("name", Template(path, Json()).Name());
-    return Json{{"name", name}, {"components", Json::array({LevelComponent(theme)})}, {"children", children}};
+    return Json{{"name", name},
+                {"components", Json::array({LevelComponent(theme), Json{{"type", "LevelStars"}, {"coinsOnTrack", coinsOnTrack}}})},
+                {"children", children}};
 }
 
 void LevelCompiler::Install() {
