@@ -6,6 +6,7 @@
 #include "engine/physics/ConeJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Animator.h"
@@ -22,6 +23,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<FixedJoint>("FixedJoint");
     ComponentRegistry::Register<HingeJoint>("HingeJoint");
     ComponentRegistry::Register<ConeJoint>("ConeJoint");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
     ComponentRegistry::Register<SpringJoint>("SpringJoint");
     ComponentRegistry::Register<SoundSource>("SoundSource");
     ComponentRegistry::Register<CameraComponent>("Camera");
