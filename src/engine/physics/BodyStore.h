@@ -44,6 +44,7 @@ private:
     void ApplyMass(BodyRecord& body);
     void ApplyActivation(BodyRecord& body);
     void ApplyContinuous(BodyRecord& body);
+    void WakeAround(const btCollisionObject& leaving);
     void AddObject(ColliderRecord& collider);
     void RemoveObject(ColliderRecord& collider);
     void PlaceObject(ColliderRecord& collider);
