@@ -33,6 +33,9 @@ struct BodyDesc {
     bool neverSleep = false;
     // Bodies that share a non-zero self group never collide with each other.
     std::uint64_t selfGroup = 0;
+    // Continuous collision against static geometry: a fast body is stopped at a surface it would
+    // pass within one step. The probe is sized from the body's colliders.
+    bool continuous = false;
     PhysicsUserData userData;
 };
 

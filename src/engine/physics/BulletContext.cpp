@@ -25,8 +25,7 @@ BulletContext::BulletContext()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<SelfGroupFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())) {
+      world_(std::make_unique<CcdWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static geometry only moves through SetPose, which refreshes its bounds itself.

@@ -31,6 +31,7 @@ void RigidBody::Awake() {
         while (root->Parent()) root = root->Parent();
         desc.selfGroup = reinterpret_cast<std::uintptr_t>(root);  // an id only, never followed
     }
+    desc.continuous = continuous;
     desc.userData.user = this;
     desc.userData.tag = GetObject().tag;
     body_ = world_->CreateBody(desc);

@@ -33,6 +33,9 @@ public:
     // False: never collides with the other bodies under the same root object that turn it off too
     // (the limbs of one ragdoll, each instance on its own).
     bool selfCollision = true;
+    // Stopped at the ground instead of passing through it when fast: a probe sized from the
+    // colliders is swept along each step that moves the body far.
+    bool continuous = true;
 
     static void Fields(FieldTable<RigidBody>& t) {
         t.Field("mass", &RigidBody::mass).Field("isKinematic", &RigidBody::isKinematic)
@@ -40,8 +43,8 @@ public:
             .Field("friction", &RigidBody::friction).Field("restitution", &RigidBody::restitution)
             .Field("inertiaScale", &RigidBody::inertiaScale).Field("planar", &RigidBody::planar)
             .Field("neverSleep", &RigidBody::neverSleep).Field("rollingFriction", &RigidBody::rollingFriction)
-            .Field("sleepLinear", &RigidBody::sleepLinear)
-            .Field("sleepAngular", &RigidBody::sleepAngular).Field("selfCollision", &RigidBody::selfCollision);
+            .Field("sleepLinear", &RigidBody::sleepLinear).Field("sleepAngular", &RigidBody::sleepAngular)
+            .Field("selfCollision", &RigidBody::selfCollision).Field("continuous", &RigidBody::continuous);
     }
 
     void Awake() override;
