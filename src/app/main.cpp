@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lib/AutomationDriver.h"
+#include "app/lib/CampaignBot.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,7 @@ struct Args {
     std::string dataDir;
     std::string screenshot;
     int level = -1;
+    std::string campaign;
 };
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
+    app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
+        ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     CLI11_PARSE(app, argc, argv);
 
@@ -142,11 +146,16 @@ int main(int argc, char** argv) {
     options.contentDir = GR_CONTENT_DIR;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
+    if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {
+        std::cerr << "gridrig: --campaign plays from a fresh save; give an empty --data-dir\n";
+        return 2;
+    }
     gr::GameHost host(options);
 
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
-    const bool wantsPixels = !args.headless || args.automation || !args.screenshot.empty();
+    if (!args.campaign.empty()) args.headless = true;
+    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless);
@@ -165,6 +174,7 @@ int main(int argc, char** argv) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
         return 1;
     }
+    if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (args.automation) return RunAutomation(host);
 #ifdef GR_HAS_WINDOW
     if (!args.headless && window) return RunWindowed(host, *window, args);

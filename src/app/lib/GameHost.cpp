@@ -111,7 +111,7 @@ void GameHost::ProvideServices() {
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
     scene.Provide<AudioBackend>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>();
-    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string());
+    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string(), CacheDir() + "/clips");
     scene.Provide<ClipLibrary>(clips_.get());
     physics_ = std::make_unique<PhysicsSystem>();
     scene.Provide<PhysicsSystem>(physics_.get());
@@ -121,7 +121,7 @@ void GameHost::ProvideServices() {
     scene.Provide<Renderer>(renderer_.get());
 
     // One font for the renderer and every text element; baking it takes a moment.
-    auto font = Font::LoadDefault();
+    auto font = Font::LoadFile(Font::DefaultPath(), 48.0f, CacheDir());
     renderer_->SetFont(font);
     Text::SetSharedFont(font);
 
@@ -137,6 +137,11 @@ void GameHost::ProvideServices() {
     for (size_t i = 1; i < systems_.size(); ++i) scene.AddSystem(systems_[i].get());
     scene.AddSystem(physics_.get());
     scene.AddSystem(render_.get());
+}
+
+std::string GameHost::CacheDir() const {
+    if (!options_.cacheDir.empty()) return options_.cacheDir;
+    return (std::filesystem::path(options_.dataDir) / "cache").string();
 }
 
 bool GameHost::Start() {

@@ -27,6 +27,8 @@ struct HostOptions {
     std::string dataDir;
     std::optional<int> startLevel;  // overrides the saved level index once, before the scene loads
     bool logToStderr = true;
+    // Synthesised clips and the baked font kept between runs; empty means "cache" in dataDir.
+    std::string cacheDir;
 };
 
 // Everything one run of the game owns: content, save store, services and the scene. The window,
@@ -68,6 +70,7 @@ public:
     const HostOptions& Options() const { return options_; }
 
 private:
+    std::string CacheDir() const;
     void InstallLogSinks();
     void OpenStore();
     void ProvideServices();
