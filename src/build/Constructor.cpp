@@ -49,6 +49,8 @@ void Constructor::Start() {
     construction = Construction::Instance;
     if (!construction) Log::Warning("Constructor: no vehicle; parts are placed but joined to nothing");
     RecreateConstruction();
+    isRebuilt_ = true;
+    onRebuilt.Invoke();
 }
 
 void Constructor::Update() {

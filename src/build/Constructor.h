@@ -46,6 +46,9 @@ public:
     Ref<Construction> construction;
     Ref<BodyPart> holdPart;
     Handler onPut;
+    // Raised once, when the start-up has rebuilt the saved vehicle (or built the starting one).
+    // Whatever must see the rebuilt grid (the tutorial blocks cells) waits for it.
+    Event<> onRebuilt;
 
     static void Fields(FieldTable<Constructor>& t);
 
@@ -68,6 +71,8 @@ public:
     void RecreateConstruction();
     void SetHoldPart(BodyPart* part);
     void Block() { isBlock = true; }
+    // Whether onRebuilt has been raised in this scene.
+    bool IsRebuilt() const { return isRebuilt_; }
 
     // The starting vehicle, in placing order: two blocks above two wheels.
     static const std::vector<PartData>& StartingVehicle();
@@ -91,6 +96,8 @@ private:
     bool RebuildEntry(const PartData& entry, std::string& reason);
     void BuildStartingVehicle();
     BodyPart* CreatePart(int partId, int partLvl);
+
+    bool isRebuilt_ = false;
 };
 
 }  // namespace gr

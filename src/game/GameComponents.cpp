@@ -17,6 +17,7 @@
 #include "game/LevelCompiler.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyBox.h"
@@ -101,6 +102,7 @@ void ResetClassState() {
 void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
+    RegisterTutorialComponents();
     LevelCompiler::Install();
     static bool resetAdded = false;
     if (!resetAdded) {
