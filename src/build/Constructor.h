@@ -92,11 +92,15 @@ private:
     void Drop();
     std::optional<glm::vec3> PointerWorld(const Input& input) const;
     void SaveLayout();
-    // Places one saved entry; false with the reason when it cannot be.
-    bool RebuildEntry(const PartData& entry, std::string& reason);
+    enum class Rebuilt { Placed, NotInCatalogue, Dropped };
+    // Places one saved entry; otherwise says why not in `reason`.
+    Rebuilt RebuildEntry(const PartData& entry, std::string& reason);
     void BuildStartingVehicle();
     BodyPart* CreatePart(int partId, int partLvl);
 
+    // Set while the saved layout is rebuilt: placing its parts one by one must not store the
+    // layout one part at a time (a kill mid-rebuild would keep only the first parts).
+    bool rebuilding_ = false;
     bool isRebuilt_ = false;
 };
 

@@ -30,14 +30,20 @@
 namespace gr {
 namespace {
 
-// Checkpoints the store's journal at every scene load, where a short stall is invisible.
+// Checkpoints the store's journal at every scene load, where a short stall is invisible, and
+// retries every frame the writes a lock held by another process kept from being committed.
 class StoreCheckpointSystem : public SceneSystem {
 public:
-    explicit StoreCheckpointSystem(KeyValueStore& store) : store_(store) {}
+    StoreCheckpointSystem(KeyValueStore& store, SqliteEventLog& events) : store_(store), events_(events) {}
     void SceneUnloaded(Scene&) override { store_.Checkpoint(); }
+    void LateUpdate(Scene&) override {
+        store_.Flush();
+        events_.Flush();
+    }
 
 private:
     KeyValueStore& store_;
+    SqliteEventLog& events_;
 };
 
 }  // namespace
@@ -130,7 +136,7 @@ void GameHost::ProvideServices() {
     systems_.push_back(std::make_unique<InputSystem>(*input_));
     ui_ = std::make_unique<UiSystem>(scene);
     render_->overlay = [this](FrameDesc& frame) { ui_->Emit(frame); };
-    systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_));
+    systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_, *events_));
     systems_.push_back(std::make_unique<AudioSystem>(*audio_));
     scene.AddSystem(systems_[0].get());
     scene.AddSystem(ui_.get());
