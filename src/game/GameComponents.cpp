@@ -15,6 +15,10 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelCompiler.h"
+#include "game/LevelStars.h"
+#include "build/UnjoinedMark.h"
+#include "ui/StarsPanel.h"
+#include "ui/StuckHint.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
 #include "tutorial/TutorialComponents.h"
@@ -34,6 +38,7 @@
 #include "ui/VictoryScreen.h"
 #include "ui/VideoOverlay.h"
 #include "track/Track.h"
+#include "track/TrackComponents.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"
@@ -51,6 +56,10 @@ void RegisterTypes() {
     ComponentRegistry::Register<Path_UI>("Path_UI");
     ComponentRegistry::Register<LevelManager>("LevelManager");
     ComponentRegistry::Register<Level>("Level");
+    ComponentRegistry::Register<LevelStars>("LevelStars");
+    ComponentRegistry::Register<UnjoinedMark>("UnjoinedMark");
+    ComponentRegistry::Register<StarsPanel>("StarsPanel");
+    ComponentRegistry::Register<StuckHint>("StuckHint");
 
     ComponentRegistry::Register<Graph>("Graph");
     ComponentRegistry::Register<Cell>("Cell");
@@ -68,6 +77,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<Track>("Track");
+    RegisterTrackComponents();
 
     ComponentRegistry::Register<CoinsManager>("CoinsManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
@@ -87,6 +97,7 @@ void RegisterTypes() {
 // Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
 void ResetClassState() {
     GameManager::Instance = nullptr;
+    LevelStars::Instance = nullptr;
     FinishArea::Instance = nullptr;
     LevelManager::ResetClassState();
     AudioListener::Reset();

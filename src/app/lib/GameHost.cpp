@@ -21,6 +21,7 @@
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
 #include "game/GameComponents.h"
+#include "game/LevelManager.h"
 #include "services/ServiceSettings.h"
 #include "services/local/LocalAppAnalytics.h"
 #include "services/local/LocalAttributionService.h"
@@ -162,6 +163,7 @@ bool GameHost::Start() {
     RegisterGameComponents();
     ProvideServices();
     if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);
+    LevelManager::levelTemplate = options_.levelTemplate;
     scene_->SetSceneList({"scenes/game"});
     return scene_->LoadSceneNow(0);
 }
