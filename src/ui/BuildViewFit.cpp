@@ -8,19 +8,13 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "vehicle/Construction.h"
 
 namespace gr {
 namespace {
 
 bool Overlaps(const PixelRect& a, const PixelRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-bool SameRects(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].min != b[i].min || a[i].max != b[i].max) return false;
-    return true;
 }
 
 }  // namespace
@@ -75,16 +69,20 @@ std::vector<PixelRect> BuildViewFit::Obstacles() const {
 void BuildViewFit::Update() {
     CameraComponent* camera = GetObject().GetComponent<CameraComponent>();
     const UiSystem* ui = GetScene().Get<UiSystem>();
-    if (!camera || !camera->orthographic || !ui) return;  // the drive's camera is the follow camera's
+    // Only the build phase is framed here: from the start of the drive the camera follows the
+    // vehicle, and the flat construct view keeps the position it is given.
+    if (!camera || !camera->orthographic || !ui) return;
+    if (const Construction* vehicle = Construction::Instance.Get(); vehicle && vehicle->isReady) return;
     const glm::vec2 screen = ui->ScreenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
-    std::vector<PixelRect> obstacles = Obstacles();
-    if (screen == lastScreen_ && SameRects(obstacles, lastObstacles_)) return;
+    // Framed once per screen size, with the elements shown then: a button that comes or goes
+    // later (the tutorial hides the shop, a bought part greys one) must not make the grid jump
+    // under the player's finger.
+    if (screen == lastScreen_) return;
     lastScreen_ = screen;
     const glm::vec2 world = worldMax - worldMin;
     if (world.x <= 0.0f || world.y <= 0.0f) return;
-    Frame(screen, FreeRect(screen, obstacles, world.x / world.y));
-    lastObstacles_ = std::move(obstacles);
+    Frame(screen, FreeRect(screen, Obstacles(), world.x / world.y));
 }
 
 void BuildViewFit::Frame(glm::vec2 screen, const PixelRect& free) {

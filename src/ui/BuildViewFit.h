@@ -38,7 +38,6 @@ private:
     void Frame(glm::vec2 screen, const PixelRect& free);
 
     glm::vec2 lastScreen_{0.0f};
-    std::vector<PixelRect> lastObstacles_;
 };
 
 }  // namespace gr
