@@ -8,7 +8,7 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 out="$dir/out.jsonl"
 printf '%s\n' '{"cmd":"frames","n":5}' '{"cmd":"state"}' '{"cmd":"start"}' '{"cmd":"drive","hold":true}' \
-    '{"cmd":"frames","n":1100}' '{"cmd":"state"}' '{"cmd":"quit"}' |
+    '{"cmd":"frames","n":1600}' '{"cmd":"state"}' '{"cmd":"quit"}' |
     SDL_VIDEODRIVER=offscreen "$bin" --automation --headless --data-dir "$dir/data" --level 5 \
         --level-template testlevels/AllObjects >"$out" 2>"$dir/err"
 rc=$?
