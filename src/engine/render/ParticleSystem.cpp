@@ -3,14 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/RenderSystem.h"
 
 namespace gr {
 
 void ParticleSystem::Awake() {
-    if (preset == "merge" || preset == "MergePuff") emitter_.Settings() = ParticleSettings::MergePuff();
-    else if (preset == "speed") emitter_.Settings() = ParticleSettings::SpeedStreaks();
-    else if (preset == "confetti" || preset == "Confetti") emitter_.Settings() = ParticleSettings::Confetti();
+    if (const ParticleSettings* settings = ParticlePresets::Find(preset)) emitter_.Settings() = *settings;
     else if (!preset.empty()) Log::Warning("unknown particle preset '{}' on {}", preset, GetObject().Path());
     if (RenderSystem* rs = GetScene().Get<RenderSystem>()) rs->Register(this);
     if (playOnAwake) Play();

@@ -7,7 +7,8 @@
 
 namespace gr {
 
-// CPU particles at the object's pose. preset: "merge", "speed", "confetti" or "" (settings from code).
+// CPU particles at the object's pose. preset: a name registered in ParticlePresets, or "" (settings
+// from code).
 class ParticleSystem : public Component {
 public:
     std::string preset;
