@@ -32,7 +32,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A drive that gains less than kProgress metres in kStuckSeconds is given up and retried, as a
 // player would press retry; one that has not finished after kMaxDriveSeconds too.
 constexpr float kProgress = 0.3f;
-constexpr float kStuckSeconds = 5.0f;
+constexpr float kStuckSeconds = 3.0f;
 constexpr float kMaxDriveSeconds = 90.0f;
 constexpr int kCheckEvery = 10;  // frames between looks at the vehicle
 
