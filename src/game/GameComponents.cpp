@@ -37,6 +37,7 @@
 #include "ui/VictoryScreen.h"
 #include "ui/VideoOverlay.h"
 #include "track/Track.h"
+#include "track/TrackComponents.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"
@@ -75,6 +76,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<Track>("Track");
+    RegisterTrackComponents();
 
     ComponentRegistry::Register<CoinsManager>("CoinsManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");

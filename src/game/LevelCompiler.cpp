@@ -58,16 +58,7 @@ Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
 }
 
 Json FinishObject(glm::vec2 at) {
-    return Json{{"name", "Finish"},
-                {"position", {at.x, at.y, 0.0}},
-                {"components",
-                 {{{"type", "FinishArea"}, {"confetti", "Finish/Confetti"}},
-                  {{"type", "Collider"}, {"shape", "box"}, {"isTrigger", true}, {"size", {1.0, 8.0, 6.0}}, {"center", {0, 4.0, 0}}},
-                  {{"type", "MeshRenderer"}, {"shape", "arch"}, {"size", {0, 5.0, 6.6}}}}},
-                {"children",
-                 {{{"name", "Confetti"},
-                   {"position", {0, 3, 0}},
-                   {"components", {{{"type", "ParticleSystem"}, {"preset", "Confetti"}}}}}}}};
+    return Json{{"template", "track/Finish"}, {"name", "Finish"}, {"position", {at.x, at.y, 0.0}}};
 }
 
 Json BridgeObject(const TrackSegments::Span& span) {
@@ -75,7 +66,8 @@ Json BridgeObject(const TrackSegments::Span& span) {
     return Json{{"template", "track/Bridge"},
                 {"position", {span.fromX, span.fromY, 0.0}},
                 {"overrides",
-                 {{"BridgeBuilder", {{"length", length}, {"planks", std::max(2, int(std::lround(length / kPlankPitch)))}}}}}};
+                 {{"BridgeBuilder",
+                  {{"length", length}, {"rise", span.toY - span.fromY}, {"planks", std::max(2, int(std::lround(length / kPlankPitch)))}}}}}};
 }
 
 // One entry of "objects": a template at x along the track, `height` above the surface there,
@@ -187,6 +179,9 @@ std::optional<Json> LevelCompiler::Compile(const Json& source, const std::string
                 {"children", children}};
 }
 
-void LevelCompiler::Install() { TemplateLibrary::SetCompiler("levels", &LevelCompiler::Compile); }
+void LevelCompiler::Install() {
+    TemplateLibrary::SetCompiler("levels", &LevelCompiler::Compile);
+    TemplateLibrary::SetCompiler("testlevels", &LevelCompiler::Compile);
+}
 
 }  // namespace gr

@@ -3,6 +3,8 @@
 #include "app/lib/BuildAutomation.h"
 #include "app/lib/LevelStateReport.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/TutorialAutomation.h"
+#include "app/lib/TrackStateReport.h"
 #include "app/lib/VehicleAutomation.h"
 
 #include "build/BodyPart.h"
@@ -54,6 +56,8 @@ Json DescribeGameState(Scene& scene) {
     j["build"] = DescribeBuild(scene);
     j["screens"] = DescribeScreens(scene);
     j["vehicle"] = DescribeVehicle(scene);
+    j["track"] = DescribeTrack(scene);
+    j["tutorial"] = DescribeTutorial(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }
