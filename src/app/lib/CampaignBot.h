@@ -51,6 +51,7 @@ private:
     void PlayLevel(CampaignLevelResult& r);
     Outcome Drive(CampaignLevelResult& r);
     void Build(CampaignLevelResult& r);
+    void FollowTutorial(CampaignLevelResult& r);
     bool BuyInto(int kind, CampaignLevelResult& r, bool allowVideo);
     void MergeSpares(int kind, CampaignLevelResult& r);
     void WatchVideo(CampaignLevelResult& r);
