@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/lib/AutomationDriver.h"
@@ -30,7 +32,17 @@ struct Args {
     int level = -1;
     std::string levelTemplate;
     std::string campaign;
+    std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
 };
+
+// "1024x768" -> {1024, 768}; nullopt for anything else, or a side outside 64..8192.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%5d%c%5d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+    return std::make_pair(w, h);
+}
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
@@ -83,13 +95,13 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<std::pair<int, int>>& size) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
     options.title = "gridrig";
-    options.width = offscreen ? 1920 : 1280;
-    options.height = offscreen ? 1080 : 720;
+    options.width = size ? size->first : offscreen ? 1920 : 1280;
+    options.height = size ? size->second : offscreen ? 1080 : 720;
     options.hidden = offscreen;
     return gr::SdlWindow::Create(options);
 }
@@ -142,7 +154,13 @@ int main(int argc, char** argv) {
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
+    app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
     CLI11_PARSE(app, argc, argv);
+    const auto size = args.size.empty() ? std::nullopt : ParseSize(args.size);
+    if (!args.size.empty() && !size) {
+        std::cerr << "gridrig: --size wants WIDTHxHEIGHT with each side from 64 to 8192, e.g. 1024x768\n";
+        return 2;
+    }
 
     gr::HostOptions options;
     options.contentDir = GR_CONTENT_DIR;
@@ -161,7 +179,7 @@ int main(int argc, char** argv) {
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
-        window = OpenWindow(args.headless);
+        window = OpenWindow(args.headless, size);
         if (window) {
             // The host keeps a share of the window so its context outlives the renderer.
             if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);

@@ -28,6 +28,7 @@
 #include "ui/AudioManager.h"
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
+#include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
 #include "ui/DefeatScreen.h"
 #include "ui/GameScreen.h"
@@ -82,6 +83,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<AudioManager>("AudioManager");
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<BuildViewFit>("BuildViewFit");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");

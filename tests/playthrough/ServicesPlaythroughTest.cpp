@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/store/SqliteEventLog.h"
 #include "engine/core/store/StoreDatabase.h"
@@ -17,31 +19,36 @@ namespace {
 
 constexpr const char* kFailureLine = "Could not resolve all app-services dependencies: ";
 
-// The log lines of a short run with the given dependency status ("" for the content's setting).
-std::vector<std::string> RunWithStatus(const std::string& dataDir, const std::string& status) {
-    GameProcess::Environment env;
-    if (!status.empty()) env.push_back({"GRIDRIG_DEPENDENCY_STATUS", status});
-    GameProcess game({"--automation", "--headless", "--data-dir", dataDir}, env);
-    EXPECT_TRUE(game.Running());
-    std::vector<std::string> lines;
-    for (int i = 0; i < 5; ++i) {
-        game.Send({{"cmd", "frames"}, {"n", 10}});
-        const Json reply = game.Send({{"cmd", "log"}});
-        for (const Json& line : reply.value("lines", Json::array())) lines.push_back(line.get<std::string>());
-    }
-    EXPECT_EQ(game.Finish(), 0);
-    return lines;
-}
-
 int CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
+// The log lines of a short run with the given dependency status ("" for the content's setting).
+// With `waitFor`, frames run until a line holding it has come (at most about two seconds).
+std::vector<std::string> RunWithStatus(const std::string& dataDir, const std::string& status,
+                                       const std::string& waitFor = "") {
+    GameProcess::Environment env;
+    if (!status.empty()) env.push_back({"GRIDRIG_DEPENDENCY_STATUS", status});
+    GameProcess game({"--automation", "--headless", "--data-dir", dataDir}, env);
+    EXPECT_TRUE(game.Running());
+    std::vector<std::string> lines;
+    // The check completes on a worker thread, so its line may take a moment on a busy machine.
+    const auto waiting = [&] { return !waitFor.empty() && CountContaining(lines, waitFor) == 0; };
+    for (int i = 0; i < 5 || (i < 200 && waiting()); ++i) {
+        game.Send({{"cmd", "frames"}, {"n", 10}});
+        const Json reply = game.Send({{"cmd", "log"}});
+        for (const Json& line : reply.value("lines", Json::array())) lines.push_back(line.get<std::string>());
+        if (i >= 5) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(game.Finish(), 0);
+    return lines;
+}
+
 TEST(ServicesPlaythroughTest, TheDependencyCheckAnswersTheConfiguredStatus) {
     TempDir available, missing;
     EXPECT_EQ(CountContaining(RunWithStatus(available.Path(), ""), kFailureLine), 0);
-    const auto lines = RunWithStatus(missing.Path(), "UnavailableMissing");
+    const auto lines = RunWithStatus(missing.Path(), "UnavailableMissing", kFailureLine);
     EXPECT_EQ(CountContaining(lines, kFailureLine), 1);
     EXPECT_EQ(CountContaining(lines, std::string(kFailureLine) + "UnavailableMissing"), 1);
 }
