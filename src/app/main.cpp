@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lib/AutomationDriver.h"
+#include "app/lib/CampaignBot.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,7 @@ struct Args {
     std::string dataDir;
     std::string screenshot;
     int level = -1;
+    std::string campaign;
 };
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -80,7 +82,7 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::unique_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
+    app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
+        ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     CLI11_PARSE(app, argc, argv);
 
@@ -142,16 +146,22 @@ int main(int argc, char** argv) {
     options.contentDir = GR_CONTENT_DIR;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
+    if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {
+        std::cerr << "gridrig: --campaign plays from a fresh save; give an empty --data-dir\n";
+        return 2;
+    }
     gr::GameHost host(options);
 
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
-    const bool wantsPixels = !args.headless || args.automation || !args.screenshot.empty();
-    std::unique_ptr<gr::SdlWindow> window;
+    if (!args.campaign.empty()) args.headless = true;
+    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
+    std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless);
         if (window) {
-            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer));
+            // The host keeps a share of the window so its context outlives the renderer.
+            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);
         } else if (!args.headless) {
             std::cerr << "gridrig: no window could be opened; running headless\n";
             args.headless = true;
@@ -164,6 +174,7 @@ int main(int argc, char** argv) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
         return 1;
     }
+    if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (args.automation) return RunAutomation(host);
 #ifdef GR_HAS_WINDOW
     if (!args.headless && window) return RunWindowed(host, *window, args);

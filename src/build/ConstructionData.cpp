@@ -51,6 +51,7 @@ void ConstructionData::Initialize(const std::vector<BodyPart*>& parts) {
         next.push_back(PartData{part->partId, part->partLvl, cell->x, cell->y});
     }
     if (cellless > 0) Log::Warning("ConstructionData: {} part(s) without a cell left out of the layout", cellless);
+    next.insert(next.end(), kept.begin(), kept.end());
     data = std::move(next);
 }
 
@@ -75,7 +76,9 @@ void ConstructionData::Save() {
         Log::Warning("ConstructionData: no key-value store, the layout is not saved");
         return;
     }
-    store->SetString(kKey, ToText(data));
+    const std::string text = ToText(data);
+    if (store->GetString(kKey, "") == text) return;
+    store->SetString(kKey, text);
 }
 
 ConstructionData::Parsed ConstructionData::Parse(const std::string& text) {

@@ -49,6 +49,8 @@ void Constructor::Start() {
     construction = Construction::Instance;
     if (!construction) Log::Warning("Constructor: no vehicle; parts are placed but joined to nothing");
     RecreateConstruction();
+    isRebuilt_ = true;
+    onRebuilt.Invoke();
 }
 
 void Constructor::Update() {
@@ -113,7 +115,7 @@ void Constructor::Drop() {
 
 void Constructor::SaveLayout() {
     ConstructionData* layout = data.Get();
-    if (!layout) return;
+    if (!layout || rebuilding_) return;
     layout->Initialize(construction ? construction->GetParts() : std::vector<BodyPart*>{});
     layout->Save();
 }
@@ -172,63 +174,88 @@ BodyPart* Constructor::CreatePart(int partId, int partLvl) {
     return part;
 }
 
-bool Constructor::RebuildEntry(const PartData& entry, std::string& reason) {
+Constructor::Rebuilt Constructor::RebuildEntry(const PartData& entry, std::string& reason) {
     const std::string what = fmt::format("part {}/{} at ({}, {})", entry.partId, entry.partLvl, entry.x, entry.y);
     // Checked here rather than by the grid, which would log a line of its own.
     if (entry.x < 0 || entry.x >= Graph::dimension.x || entry.y < 0 || entry.y >= Graph::dimension.y) {
         reason = what + ": outside the grid";
-        return false;
+        return Rebuilt::Dropped;
     }
     Cell* cell = Graph::GetCell(entry.x, entry.y);
     if (!cell) {
         reason = what + ": no grid";
-        return false;
+        return Rebuilt::Dropped;
     }
     if (!cell->IsEmpty()) {
         reason = what + ": cell already taken";
-        return false;
+        return Rebuilt::Dropped;
     }
     BodyPart* part = CreatePart(entry.partId, entry.partLvl);
     if (!part) {
-        reason = what + ": not in the catalogue";
-        return false;
+        reason = what;
+        return Rebuilt::NotInCatalogue;
     }
     if (!PutInCell(part, cell)) {
         reason = what + ": refused by its cell";
-        return false;
+        return Rebuilt::Dropped;
     }
-    return true;
+    return Rebuilt::Placed;
 }
 
 void Constructor::BuildStartingVehicle() {
     std::vector<std::string> missing;
     for (const PartData& entry : StartingVehicle()) {
         std::string reason;
-        if (!RebuildEntry(entry, reason)) missing.push_back(reason);
+        if (RebuildEntry(entry, reason) != Rebuilt::Placed) missing.push_back(reason);
     }
     if (!missing.empty()) Log::Error("Constructor: starting vehicle incomplete: {}", fmt::join(missing, "; "));
 }
 
 // A damaged layout never stops the level: whatever is valid is rebuilt, in stored order, and
-// one line tells what was left out.
+// one line tells what was left out. The stored text is written at most once, and only when the
+// rebuild changed the layout: nothing was stored, or entries had to be dropped. A part the
+// catalogue does not know is no damage: it stays in the layout as it was.
 void Constructor::RecreateConstruction() {
     if (!data) {
         Log::Error("Constructor: no layout record; building the starting vehicle");
         BuildStartingVehicle();
         return;
     }
+    rebuilding_ = true;
     std::vector<std::string> skipped = data->Load();
     const std::vector<PartData> entries = data->GetData();
+    std::vector<PartData> layout;
+    std::vector<std::string> unknown;
+    data->kept.clear();
     int rebuilt = 0;
     for (const PartData& entry : entries) {
         std::string reason;
-        if (RebuildEntry(entry, reason)) ++rebuilt;
-        else skipped.push_back(reason);
+        switch (RebuildEntry(entry, reason)) {
+            case Rebuilt::Placed: ++rebuilt; layout.push_back(entry); break;
+            case Rebuilt::NotInCatalogue:
+                unknown.push_back(reason);
+                data->kept.push_back(entry);
+                layout.push_back(entry);
+                break;
+            case Rebuilt::Dropped: skipped.push_back(reason); break;
+        }
     }
     if (rebuilt == 0) BuildStartingVehicle();
+    rebuilding_ = false;
+    const std::string keptText = unknown.empty() ? std::string()
+        : fmt::format("kept {} part(s) not in the catalogue in the layout, not built: {}", unknown.size(),
+                      fmt::join(unknown, "; "));
     if (!skipped.empty())
-        Log::Warning("Constructor: saved layout damaged, skipped {}{}", fmt::join(skipped, "; "),
-                     rebuilt == 0 ? "; built the starting vehicle" : "");
+        Log::Warning("Constructor: saved layout damaged, skipped {}{}{}", fmt::join(skipped, "; "),
+                     rebuilt == 0 ? "; built the starting vehicle" : "", keptText.empty() ? "" : "; " + keptText);
+    else if (!keptText.empty())
+        Log::Warning("Constructor: {}{}", keptText, rebuilt == 0 ? "; built the starting vehicle" : "");
+    if (rebuilt == 0) {
+        SaveLayout();
+    } else {
+        data->data = std::move(layout);
+        data->Save();
+    }
 }
 
 }  // namespace gr

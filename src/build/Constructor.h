@@ -46,6 +46,9 @@ public:
     Ref<Construction> construction;
     Ref<BodyPart> holdPart;
     Handler onPut;
+    // Raised once, when the start-up has rebuilt the saved vehicle (or built the starting one).
+    // Whatever must see the rebuilt grid (the tutorial blocks cells) waits for it.
+    Event<> onRebuilt;
 
     static void Fields(FieldTable<Constructor>& t);
 
@@ -68,6 +71,8 @@ public:
     void RecreateConstruction();
     void SetHoldPart(BodyPart* part);
     void Block() { isBlock = true; }
+    // Whether onRebuilt has been raised in this scene.
+    bool IsRebuilt() const { return isRebuilt_; }
 
     // The starting vehicle, in placing order: two blocks above two wheels.
     static const std::vector<PartData>& StartingVehicle();
@@ -87,10 +92,16 @@ private:
     void Drop();
     std::optional<glm::vec3> PointerWorld(const Input& input) const;
     void SaveLayout();
-    // Places one saved entry; false with the reason when it cannot be.
-    bool RebuildEntry(const PartData& entry, std::string& reason);
+    enum class Rebuilt { Placed, NotInCatalogue, Dropped };
+    // Places one saved entry; otherwise says why not in `reason`.
+    Rebuilt RebuildEntry(const PartData& entry, std::string& reason);
     void BuildStartingVehicle();
     BodyPart* CreatePart(int partId, int partLvl);
+
+    // Set while the saved layout is rebuilt: placing its parts one by one must not store the
+    // layout one part at a time (a kill mid-rebuild would keep only the first parts).
+    bool rebuilding_ = false;
+    bool isRebuilt_ = false;
 };
 
 }  // namespace gr

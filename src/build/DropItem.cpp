@@ -136,12 +136,15 @@ void DropItem::OnClick() {
         else Log::Info("Not ready yet!");
         return;
     }
+    // The part in the layout, the charge and the count become durable together or not at all.
+    KeyValueStore::Batch purchase(Store());
     if (!PlaceNewPart()) return;
     wallet->Spend(currentCost);
     CountOne();
 }
 
 void DropItem::Reward() {
+    KeyValueStore::Batch grant(Store());
     if (!PlaceNewPart()) return;
     CountOne();
 }

@@ -14,8 +14,10 @@
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "game/LevelCompiler.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "game/LevelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyBox.h"
@@ -100,6 +102,8 @@ void ResetClassState() {
 void RegisterGameComponents() {
     RegisterTypes();
     RegisterServiceComponents();
+    RegisterTutorialComponents();
+    LevelCompiler::Install();
     static bool resetAdded = false;
     if (!resetAdded) {
         Scene::AddClassStateReset(ResetClassState);

@@ -210,9 +210,19 @@ bool Construction::DriveInputHeld() const {
 }
 
 void Construction::UpdateSpeed() {
-    const float dt = GetScene().GetTime().deltaTime;
-    // A paused frame measures nothing; the effect then stops.
-    speed = dt > 0.0f ? glm::distance(oldPosition, position) / dt : 0.0f;
+    const Time& time = GetScene().GetTime();
+    const float travelled = glm::distance(oldPosition, position);
+    if (time.deltaTime <= 0.0f) {
+        speed = 0.0f;  // a paused frame measures nothing; the effect then stops
+    } else if (time.fixedStepsThisFrame > 0) {
+        // The reference point moves with the physics: measured over the simulated time of this
+        // frame's steps, a constant speed reads the same on every frame.
+        speed = travelled / (float(time.fixedStepsThisFrame) * time.fixedDeltaTime);
+    } else if (travelled > 0.0f) {
+        speed = travelled / time.deltaTime;  // moved by code or the editor between steps
+    } else {
+        return;  // a frame between two steps: the last reading still holds
+    }
     oldPosition = position;
     ParticleSystem* effect = speedEffect.Get();
     if (!effect) return;

@@ -30,6 +30,10 @@ class BuildContentTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // A player past the tutorial: its panel would shield the shop and the grid on level 1.
+        store.SetString("TutorialData",
+                        R"({"step1IsComplete":true,"step2IsComplete":true,"step3IsComplete":true,"step4IsComplete":true,)"
+                        R"("step5IsComplete":true,"step6IsComplete":true,"step7IsComplete":true})");
         ScopedLogCapture capture;
         ASSERT_TRUE(LoadGameScene());
         RunFrames(1);

@@ -91,11 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"WrongMemberTypes",
                    R"({"data":[{"partId":0,"partLvl":0,"x":"2","y":2},{"partId":0,"partLvl":0,"x":3,"y":2}]})",
                    R"({"data":[{"partId":0,"partLvl":0,"x":3,"y":2}]})", "entry 0: x is missing or not an integer"},
+        // A part from another version of the catalogue is no damage: it stays in the layout.
         DamageCase{"UnknownPart",
                    R"({"data":[{"partId":7,"partLvl":0,"x":2,"y":2},{"partId":0,"partLvl":9,"x":1,"y":1},)"
                    R"({"partId":1,"partLvl":0,"x":3,"y":2}]})",
-                   R"({"data":[{"partId":1,"partLvl":0,"x":3,"y":2}]})",
-                   "part 7/0 at (2, 2): not in the catalogue; part 0/9 at (1, 1): not in the catalogue"},
+                   R"({"data":[{"partId":7,"partLvl":0,"x":2,"y":2},{"partId":0,"partLvl":9,"x":1,"y":1},)"
+                   R"({"partId":1,"partLvl":0,"x":3,"y":2}]})",
+                   "kept 2 part(s) not in the catalogue in the layout, not built: part 7/0 at (2, 2); part 0/9 at (1, 1)"},
         DamageCase{"CellOutsideTheGrid",
                    R"({"data":[{"partId":0,"partLvl":0,"x":10,"y":0},{"partId":0,"partLvl":0,"x":-1,"y":2},)"
                    R"({"partId":0,"partLvl":0,"x":0,"y":5},{"partId":0,"partLvl":0,"x":9,"y":4}]})",
@@ -103,8 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OneCellNamedTwice",
                    R"({"data":[{"partId":0,"partLvl":0,"x":2,"y":2},{"partId":1,"partLvl":0,"x":2,"y":2}]})",
                    R"({"data":[{"partId":0,"partLvl":0,"x":2,"y":2}]})", "part 1/0 at (2, 2): cell already taken"},
-        DamageCase{"NothingValid", R"({"data":[{"partId":7,"partLvl":0,"x":2,"y":2},5]})",
-                   BuildFixture::kStartingLayout, "built the starting vehicle"}),
+        DamageCase{"NothingValid", R"({"data":[{"partId":8,"partLvl":0,"x":2,"y":2},5]})",
+                   R"({"data":[{"partId":0,"partLvl":0,"x":4,"y":1},{"partId":0,"partLvl":0,"x":5,"y":1},)"
+                   R"({"partId":1,"partLvl":0,"x":4,"y":0},{"partId":1,"partLvl":0,"x":5,"y":0},)"
+                   R"({"partId":8,"partLvl":0,"x":2,"y":2}]})",
+                   "skipped entry 1: not an object; built the starting vehicle; kept 1 part(s) not in the catalogue"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ConstructorTest, APressGrabsOnlyStrictlyInsideTheCircleOfAFreeOccupiedCell) {

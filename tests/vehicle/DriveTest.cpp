@@ -96,13 +96,17 @@ TEST_F(DriveTest, TheSpeedEffectRunsOnlyWhileTheReferencePointMovesFasterThan15)
     Place("Body_0", 4, 1);
     ParticleSystem* effect = Vehicle().speedEffect.Get();
     ASSERT_NE(effect, nullptr);
-    // The first frame measures from the origin: two metres in one frame is fast.
+    // The first frame measures from the origin: two metres in one frame is fast. The travel is
+    // divided by the simulated time of the frame's steps, or by the frame time without a step.
     Vehicle().oldPosition = glm::vec3(0.0f);
     RunFrames(1);
-    EXPECT_NEAR(Vehicle().speed, glm::length(Vehicle().position) / kFrameTime, 0.5f);
+    const Time& time = scene.GetTime();
+    const float span = time.fixedStepsThisFrame > 0 ? float(time.fixedStepsThisFrame) * time.fixedDeltaTime : kFrameTime;
+    EXPECT_NEAR(Vehicle().speed, glm::length(Vehicle().position) / span, 0.5f);
     EXPECT_TRUE(effect->IsPlaying());
     EXPECT_EQ(effect->GetTransform().Position(), Vehicle().position);
-    RunFrames(1);
+    // Standing still reads 0 from the next frame with a physics step on.
+    RunFrames(2);
     EXPECT_FLOAT_EQ(Vehicle().speed, 0.0f);
     EXPECT_FALSE(effect->IsPlaying());
     // A paused frame measures nothing and shows no effect.
@@ -110,6 +114,30 @@ TEST_F(DriveTest, TheSpeedEffectRunsOnlyWhileTheReferencePointMovesFasterThan15)
     scene.GetTime().timeScale = 0.0f;
     RunFrames(1);
     EXPECT_FALSE(effect->IsPlaying());
+}
+
+// Moves one part along x at a constant speed, once per physics step, as the drive would.
+class StepPusher : public Component {
+public:
+    Ref<BodyPart> part;
+    float speed = 5.0f;
+    void FixedUpdate() override {
+        if (!part) return;
+        glm::vec3 p = part->GetTransform().Position();
+        p.x += speed * GetScene().GetTime().fixedDeltaTime;
+        part->SetPosition(p);
+    }
+};
+
+// 60 frames a second over 50 steps: the frame without a step keeps the reading instead of 0.
+TEST_F(DriveTest, AConstantSpeedReadsTheSameOnEveryFrame) {
+    BodyPart* block = Place("Body_0", 4, 1);
+    scene.CreateObject("Pusher", nullptr)->AddComponent<StepPusher>()->part = Ref<BodyPart>(block);
+    RunFrames(5);
+    for (int i = 0; i < 60; ++i) {
+        RunFrames(1);
+        EXPECT_NEAR(Vehicle().speed, 5.0f, 1e-2f) << "frame " << i;
+    }
 }
 
 TEST_F(DriveTest, EveryRemovalThatLeavesNoBlockRaisesTheCrashAndTheDefeatComesOnce) {

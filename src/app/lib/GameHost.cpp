@@ -30,14 +30,20 @@
 namespace gr {
 namespace {
 
-// Checkpoints the store's journal at every scene load, where a short stall is invisible.
+// Checkpoints the store's journal at every scene load, where a short stall is invisible, and
+// retries every frame the writes a lock held by another process kept from being committed.
 class StoreCheckpointSystem : public SceneSystem {
 public:
-    explicit StoreCheckpointSystem(KeyValueStore& store) : store_(store) {}
+    StoreCheckpointSystem(KeyValueStore& store, SqliteEventLog& events) : store_(store), events_(events) {}
     void SceneUnloaded(Scene&) override { store_.Checkpoint(); }
+    void LateUpdate(Scene&) override {
+        store_.Flush();
+        events_.Flush();
+    }
 
 private:
     KeyValueStore& store_;
+    SqliteEventLog& events_;
 };
 
 }  // namespace
@@ -45,15 +51,31 @@ private:
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), templates_(options_.contentDir), scene_(std::make_unique<Scene>(&templates_)) {}
 
-void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<void> contextOwner) {
+    renderer_.reset();  // a renderer being replaced still needs its own context
+    contextOwner_ = std::move(contextOwner);
+    renderer_ = std::move(renderer);
+}
 
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
 GameHost::~GameHost() {
     scene_.reset();  // components may still write to the store or stop sounds while destroyed
     ui_.reset();     // before the input whose hook it removes
+    systems_.clear();
+    physics_.reset();
+    render_.reset();
+    renderer_.reset();      // GL objects are released with the context still current
+    contextOwner_.reset();  // only now may the window and its context go
+    clips_.reset();
+    audio_.reset();
+    input_.reset();
+    services_.clear();
+    events_.reset();
+    store_.reset();
+    db_.reset();  // the last user of the connection closes it, which also folds in the journal
     for (auto& s : sinks_) Log::RemoveSink(s);
-    Log::RemoveSink(capture_);
+    if (capture_) Log::RemoveSink(capture_);
 }
 
 void GameHost::InstallLogSinks() {
@@ -95,7 +117,7 @@ void GameHost::ProvideServices() {
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
     scene.Provide<AudioBackend>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>();
-    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string());
+    clips_->LoadFolder((std::filesystem::path(options_.contentDir) / "audio").string(), CacheDir() + "/clips");
     scene.Provide<ClipLibrary>(clips_.get());
     physics_ = std::make_unique<PhysicsSystem>();
     scene.Provide<PhysicsSystem>(physics_.get());
@@ -105,7 +127,7 @@ void GameHost::ProvideServices() {
     scene.Provide<Renderer>(renderer_.get());
 
     // One font for the renderer and every text element; baking it takes a moment.
-    auto font = Font::LoadDefault();
+    auto font = Font::LoadFile(Font::DefaultPath(), 48.0f, CacheDir());
     renderer_->SetFont(font);
     Text::SetSharedFont(font);
 
@@ -114,13 +136,18 @@ void GameHost::ProvideServices() {
     systems_.push_back(std::make_unique<InputSystem>(*input_));
     ui_ = std::make_unique<UiSystem>(scene);
     render_->overlay = [this](FrameDesc& frame) { ui_->Emit(frame); };
-    systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_));
+    systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_, *events_));
     systems_.push_back(std::make_unique<AudioSystem>(*audio_));
     scene.AddSystem(systems_[0].get());
     scene.AddSystem(ui_.get());
     for (size_t i = 1; i < systems_.size(); ++i) scene.AddSystem(systems_[i].get());
     scene.AddSystem(physics_.get());
     scene.AddSystem(render_.get());
+}
+
+std::string GameHost::CacheDir() const {
+    if (!options_.cacheDir.empty()) return options_.cacheDir;
+    return (std::filesystem::path(options_.dataDir) / "cache").string();
 }
 
 bool GameHost::Start() {

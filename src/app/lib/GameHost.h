@@ -27,10 +27,17 @@ struct HostOptions {
     std::string dataDir;
     std::optional<int> startLevel;  // overrides the saved level index once, before the scene loads
     bool logToStderr = true;
+    // Synthesised clips and the baked font kept between runs; empty means "cache" in dataDir.
+    std::string cacheDir;
 };
 
 // Everything one run of the game owns: content, save store, services and the scene. The window,
 // renderer and audio device are attached by the platform layer; headless runs leave them out.
+//
+// Teardown order is part of the contract (see ~GameHost): the scene goes first, so components can
+// still write to the store and stop sounds while destroyed; then the frame systems, the renderer
+// and only then the owner of its GL context; the store closes after everything that writes to
+// it; the log sinks go last so every step above can still log.
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
@@ -38,8 +45,10 @@ public:
 
     // Sound output; a NullAudioBackend is used when none is set before Start().
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
-    // Drawing; a NullRenderer is used when none is set before Start().
-    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    // Drawing; a NullRenderer is used when none is set before Start(). `contextOwner` is whatever
+    // keeps the renderer's graphics context alive (the window): the host holds a share of it and
+    // releases it only after the renderer is destroyed, so a caller's own copy may go in any order.
+    void SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<void> contextOwner = nullptr);
     // Opens the store and services and builds the game scene. False when the scene is missing.
     bool Start();
     void Frame(float dt);
@@ -61,27 +70,31 @@ public:
     const HostOptions& Options() const { return options_; }
 
 private:
+    std::string CacheDir() const;
     void InstallLogSinks();
     void OpenStore();
     void ProvideServices();
 
+    // Declared in the reverse of the teardown order so that implicit destruction agrees with the
+    // explicit one in ~GameHost: whatever is listed later may use what is listed earlier.
+    std::shared_ptr<CaptureLogSink> capture_;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
     HostOptions options_;
     TemplateLibrary templates_;
-    std::unique_ptr<Scene> scene_;
     std::shared_ptr<SqliteDatabase> db_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<SqliteEventLog> events_;
+    std::vector<std::shared_ptr<void>> services_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<ClipLibrary> clips_;
-    std::unique_ptr<PhysicsSystem> physics_;
+    std::shared_ptr<void> contextOwner_;  // outlives renderer_ and everything holding GL objects
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderSystem> render_;
-    std::unique_ptr<UiSystem> ui_;
-    std::vector<std::shared_ptr<void>> services_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::shared_ptr<CaptureLogSink> capture_;
-    std::vector<std::shared_ptr<LogSink>> sinks_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Scene> scene_;
 };
 
 }  // namespace gr

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/audio/ClipSynth.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/core/Log.h"
 
 namespace gr {
 
-int ClipLibrary::LoadFolder(const std::string& folder) {
+int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheFolder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -21,8 +21,9 @@ int ClipLibrary::LoadFolder(const std::string& folder) {
     }
     std::sort(files.begin(), files.end());
     int loaded = 0;
+    ClipCache cache(cacheFolder);
     for (const auto& file : files) {
-        if (auto clip = ClipSynth::FromFile(file.string())) {
+        if (auto clip = cache.Load(file.string())) {
             Add(std::move(*clip));
             ++loaded;
         }

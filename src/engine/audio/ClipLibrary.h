@@ -12,7 +12,8 @@ class ClipLibrary {
 public:
     // Synthesises every *.json file of the folder (in file-name order); a clip is named after its
     // file's stem. A file that fails logs one line and is skipped. Returns how many clips loaded.
-    int LoadFolder(const std::string& folder);
+    // With a cache folder, clips synthesised by an earlier run are read back instead (ClipCache).
+    int LoadFolder(const std::string& folder, const std::string& cacheFolder = {});
     // Adds a clip, replacing one of the same name.
     void Add(AudioClip clip);
     // Null, with one log line, for a name the library does not hold.

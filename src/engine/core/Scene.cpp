@@ -176,6 +176,7 @@ void Scene::RunFixedSteps() {
     const int steps = time_.TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         time_.inFixedStep = true;
+        for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
         const size_t n = components_.size();
         for (size_t k = 0; k < n; ++k) {
             Component* c = components_[k].Get();

@@ -10,6 +10,8 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
     virtual void BeginFrame(Scene&) {}
+    // Before each physics step, ahead of FixedUpdate on the components.
+    virtual void BeginFixedStep(Scene&) {}
     // One physics step, after FixedUpdate ran on every component; notifications go out here.
     virtual void FixedStep(Scene&, float dt) {}
     // After Update, timed calls and routines.

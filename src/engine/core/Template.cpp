@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeindex>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -28,13 +30,15 @@ std::string Lower(std::string s) {
 // Collects deferred reference fields while one template (or scene file) is built.
 class BuildContext : public FieldContext {
 public:
-    BuildContext(TemplateLibrary& lib, Scene& scene, std::string where) : lib_(lib), scene_(scene), where_(std::move(where)) {}
+    BuildContext(TemplateLibrary& lib, Scene& scene, std::string where) : where_(std::move(where)), lib_(lib), scene_(scene) {}
 
     const Template* FindTemplate(const std::string& path) override { return lib_.Get(path); }
     void Defer(std::function<void(const Resolver&)> fn) override { pending_.push_back({currentRoot_, std::move(fn)}); }
     void Warn(const std::string& message) override { Log::Warning("{}: {}", where_, message); }
 
     Object* currentRoot_ = nullptr;
+    // The file whose entries are being read, so a warning names the file to fix.
+    std::string where_;
 
     void ResolveAll() {
         for (auto& p : pending_) {
@@ -56,7 +60,6 @@ private:
     };
     TemplateLibrary& lib_;
     Scene& scene_;
-    std::string where_;
     std::vector<Pending> pending_;
 };
 
@@ -65,6 +68,19 @@ void ApplyPose(Object& o, const Json& e) {
     if (e.contains("position")) t.localPosition = JsonVec3(e["position"], t.localPosition);
     if (e.contains("rotation")) t.localRotation = EulerDegrees(JsonVec3(e["rotation"]));
     if (e.contains("scale")) t.localScale = JsonVec3(e["scale"], t.localScale);
+}
+
+// Reads every member of `values` except "type" into `comp` through its field table.
+void ReadFields(Component& comp, const ComponentRegistry::Entry& entry, const Json& values, BuildContext& ctx) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == "type") continue;
+        auto f = std::find_if(entry.fields.begin(), entry.fields.end(), [&](const FieldDesc& d) { return d.name == it.key(); });
+        if (f == entry.fields.end()) {
+            ctx.Warn("unknown field " + entry.name + "." + it.key());
+        } else if (!f->read(comp, it.value(), ctx)) {
+            ctx.Warn("bad value for " + entry.name + "." + it.key());
+        }
+    }
 }
 
 void ReadComponent(Object& o, const Json& c, BuildContext& ctx) {
@@ -79,15 +95,51 @@ void ReadComponent(Object& o, const Json& c, BuildContext& ctx) {
         return;
     }
     Component* comp = o.AddComponent(entry->create());
-    for (auto it = c.begin(); it != c.end(); ++it) {
-        if (it.key() == "type") continue;
-        auto f = std::find_if(entry->fields.begin(), entry->fields.end(), [&](const FieldDesc& d) { return d.name == it.key(); });
-        if (f == entry->fields.end()) {
-            ctx.Warn("unknown field " + type + "." + it.key());
-        } else if (!f->read(*comp, it.value(), ctx)) {
-            ctx.Warn("bad value for " + type + "." + it.key());
-        }
+    ReadFields(*comp, *entry, c, ctx);
+}
+
+// "overrides": {"Type": {...}, "child/path:Type": {...}} sets fields of components the template
+// already made on this instance. Each bad key is one warning; the other keys still apply.
+void ApplyOverrides(Object& instance, const Json& overrides, BuildContext& ctx) {
+    if (!overrides.is_object()) {
+        ctx.Warn("overrides of " + instance.Path() + " is not an object");
+        return;
     }
+    // References in override values resolve against the instance, as the template's own do.
+    Object* savedRoot = ctx.currentRoot_;
+    ctx.currentRoot_ = &instance;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& key = it.key();
+        const size_t colon = key.rfind(':');
+        const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+        if (!entry) {
+            ctx.Warn("override names unknown component type " + type + " on " + instance.Path());
+            continue;
+        }
+        Object* target = path.empty() ? &instance : instance.FindChild(path);
+        if (!target) {
+            ctx.Warn("override names no child " + path + " of " + instance.Path());
+            continue;
+        }
+        Component* comp = nullptr;
+        for (auto& c : target->Components())
+            if (std::type_index(typeid(*c)) == entry->type) {
+                comp = c.get();
+                break;
+            }
+        if (!comp) {
+            ctx.Warn("override names no " + type + " on " + target->Path());
+            continue;
+        }
+        if (!it.value().is_object()) {
+            ctx.Warn("override " + key + " of " + instance.Path() + " is not an object");
+            continue;
+        }
+        ReadFields(*comp, *entry, it.value(), ctx);
+    }
+    ctx.currentRoot_ = savedRoot;
 }
 
 Object* BuildEntry(TemplateLibrary& lib, Scene& scene, const Json& e, Object* parent, BuildContext& ctx, int depth);
@@ -95,9 +147,11 @@ Object* BuildEntry(TemplateLibrary& lib, Scene& scene, const Json& e, Object* pa
 Object* BuildFromTemplate(TemplateLibrary& lib, Scene& scene, const Template& tpl, Object* parent, BuildContext& ctx,
                           int depth) {
     Object* savedRoot = ctx.currentRoot_;
+    std::string savedWhere = std::exchange(ctx.where_, tpl.Path());
     ctx.currentRoot_ = nullptr;
     Object* o = BuildEntry(lib, scene, tpl.Data(), parent, ctx, depth + 1);
     ctx.currentRoot_ = savedRoot;
+    ctx.where_ = std::move(savedWhere);
     return o;
 }
 
@@ -113,6 +167,7 @@ Object* BuildEntry(TemplateLibrary& lib, Scene& scene, const Json& e, Object* pa
         if (!inner) return nullptr;
         o = BuildFromTemplate(lib, scene, *inner, parent, ctx, depth);
         if (!o) return nullptr;
+        if (e.contains("overrides")) ApplyOverrides(*o, e["overrides"], ctx);
     } else {
         o = scene.CreateObject(e.value("name", std::string("Object")), parent);
     }
@@ -133,6 +188,24 @@ Object* BuildEntry(TemplateLibrary& lib, Scene& scene, const Json& e, Object* pa
 }  // namespace
 
 TemplateLibrary::TemplateLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+namespace {
+
+std::map<std::string, TemplateLibrary::Compiler>& Compilers() {
+    static std::map<std::string, TemplateLibrary::Compiler> compilers;
+    return compilers;
+}
+
+const TemplateLibrary::Compiler* CompilerFor(const std::string& path) {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) return nullptr;
+    auto it = Compilers().find(Lower(path.substr(0, slash)));
+    return it == Compilers().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void TemplateLibrary::SetCompiler(const std::string& folder, Compiler compiler) { Compilers()[Lower(folder)] = std::move(compiler); }
 
 const Template* TemplateLibrary::Add(const std::string& path, Json data) {
     auto& slot = cache_[path];
@@ -158,6 +231,10 @@ const Template* TemplateLibrary::Get(const std::string& path) {
     if (!json) {
         Log::Warning("template is not valid JSON: {}", path);
         return nullptr;
+    }
+    if (const Compiler* compile = CompilerFor(path)) {
+        json = (*compile)(*json, path, *this);
+        if (!json) return nullptr;
     }
     return Add(path, std::move(*json));
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,15 @@ private:
 // Loads templates from the content folder on first use and builds them into a scene.
 class TemplateLibrary {
 public:
+    // Turns a file's JSON into template JSON before it is cached, so a content folder can be
+    // authored in a compact form of its own. None means the file cannot be used (the compiler
+    // logs why).
+    using Compiler = std::function<std::optional<Json>(const Json& source, const std::string& path, TemplateLibrary& library)>;
+
     explicit TemplateLibrary(std::string contentDir);
+
+    // Class-wide: every library compiles the files of `folder` (the first path segment) with it.
+    static void SetCompiler(const std::string& folder, Compiler compiler);
 
     const std::string& ContentDir() const { return contentDir_; }
     // "prefabs/Body_1" -> content/prefabs/Body_1.json; null (and one log line) when missing or bad.

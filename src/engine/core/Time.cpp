@@ -14,6 +14,11 @@ void Time::BeginFrame(float realDt) {
 }
 
 int Time::TakeFixedSteps() {
+    fixedStepsThisFrame = CountFixedSteps();
+    return fixedStepsThisFrame;
+}
+
+int Time::CountFixedSteps() {
     if (deltaTime <= 0.0f || fixedDeltaTime <= 0.0f) return 0;
     accumulator_ += deltaTime;
     int steps = 0;
@@ -25,6 +30,11 @@ int Time::TakeFixedSteps() {
     if (steps == maxStepsPerFrame) accumulator_ = std::min(accumulator_, fixedDeltaTime);
     accumulator_ = std::max(0.0f, accumulator_);
     return steps;
+}
+
+float Time::FixedAlpha() const {
+    if (fixedDeltaTime <= 0.0f) return 1.0f;
+    return std::clamp(accumulator_ / fixedDeltaTime, 0.0f, 1.0f);
 }
 
 }  // namespace gr

@@ -16,12 +16,17 @@ public:
     int targetFrameRate = -1;        // -1: as fast as the platform allows
     int maxStepsPerFrame = 4;        // a slow frame cannot spiral into ever more steps
     bool inFixedStep = false;
+    int fixedStepsThisFrame = 0;     // steps the current frame ran (set by TakeFixedSteps)
 
     void BeginFrame(float realDt);
     // Number of physics steps to run this frame, consuming the accumulator.
     int TakeFixedSteps();
+    // How far this frame lies past the last physics step, as a fraction of a step (0..1).
+    float FixedAlpha() const;
 
 private:
+    int CountFixedSteps();
+
     float accumulator_ = 0.0f;
 };
 

@@ -253,7 +253,25 @@ void BodyStore::RebuildShape(BodyRecord& b) {
     b.shapeChildren = std::move(solid);
     b.directShape = direct;
     ApplyMass(b);
+    // A sleeping body that lost the collider it rested on must fall.
+    b.rigid->activate(true);
     if (wasInWorld) AddRigid(b);
+}
+
+void BodyStore::WakeAround(const btCollisionObject& leaving) {
+    // Bullet leaves bodies asleep when what they rest on leaves the world or changes shape.
+    btVector3 min, max;
+    leaving.getCollisionShape()->getAabb(leaving.getWorldTransform(), min, max);
+    if (!(min.x() <= max.x() && min.y() <= max.y() && min.z() <= max.z())) return;  // an empty shape
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    min -= margin;
+    max += margin;
+    bodies_.ForEach([&](BodyRecord& other) {
+        if (!other.inWorld || other.rigid.get() == &leaving || other.rigid->isActive()) return;
+        btVector3 omin, omax;
+        other.rigid->getAabb(omin, omax);
+        if (TestAabbAgainstAabb2(min, max, omin, omax)) other.rigid->activate(true);
+    });
 }
 
 void BodyStore::ApplyMass(BodyRecord& b) {
@@ -296,6 +314,7 @@ void BodyStore::AddObject(ColliderRecord& c) {
 
 void BodyStore::RemoveObject(ColliderRecord& c) {
     if (!c.objectInWorld) return;
+    WakeAround(*c.object);
     world_.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
 }
@@ -316,6 +335,7 @@ void BodyStore::AddRigid(BodyRecord& b) {
 
 void BodyStore::RemoveRigid(BodyRecord& b) {
     if (!b.inWorld) return;
+    WakeAround(*b.rigid);
     for (ColliderRecord* c : b.colliders) RemoveObject(*c);
     world_.removeRigidBody(b.rigid.get());
     b.inWorld = false;

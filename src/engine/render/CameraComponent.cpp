@@ -29,4 +29,10 @@ CameraComponent* CameraComponent::Main(Scene& scene) {
     return rs ? rs->MainCamera() : nullptr;
 }
 
+Camera CameraComponent::DrawView(float alpha) const {
+    Camera c = View();
+    drawPose.Drawn(c.position, c.rotation, alpha);
+    return c;
+}
+
 }  // namespace gr

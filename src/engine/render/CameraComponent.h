@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawPose.h"
 
 namespace gr {
 
@@ -25,6 +26,10 @@ public:
     void Awake() override;
     // The camera as it stands now, with the viewport of the scene's renderer (1280 × 720 without one).
     Camera View() const;
+    // The camera as the frame draws it: its pose smoothed between the last two physics steps, so
+    // that a camera following a body moves with the body's drawn pose.
+    Camera DrawView(float alpha) const;
+    DrawPose drawPose;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return View().WorldToScreen(world); }
     // screen.z is the depth along the camera's forward axis.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const { return View().ScreenToWorld(screen); }

@@ -20,6 +20,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/FontCache.h"
 
 namespace gr {
 namespace {
@@ -102,7 +103,7 @@ std::string Font::DefaultPath() { return std::string(GR_CONTENT_DIR) + "/fonts/D
 
 std::shared_ptr<Font> Font::LoadDefault() { return LoadFile(DefaultPath()); }
 
-std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize) {
+std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize, const std::string& cacheFolder) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Font: cannot open {}", path);
@@ -116,10 +117,14 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize) {
         Log::Error("Font: {} is not a TrueType font", path);
         return nullptr;
     }
-    if (!font->Bake(std::clamp(bakeSize, 8.0f, 128.0f))) {
+    bakeSize = std::clamp(bakeSize, 8.0f, 128.0f);
+    FontCache cache(cacheFolder);
+    if (cache.Read(*font, bakeSize)) return font;
+    if (!font->Bake(bakeSize)) {
         Log::Error("Font: baking {} failed", path);
         return nullptr;
     }
+    cache.Write(*font);
     return font;
 }
 

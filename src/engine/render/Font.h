@@ -31,8 +31,10 @@ class Font {
 public:
     ~Font();
 
-    // Null (and one log line) when the file is missing or not a font.
-    static std::shared_ptr<Font> LoadFile(const std::string& path, float bakeSize = 48.0f);
+    // Null (and one log line) when the file is missing or not a font. With a cache folder the baked
+    // atlas of an earlier run is read back instead of baked again (FontCache).
+    static std::shared_ptr<Font> LoadFile(const std::string& path, float bakeSize = 48.0f,
+                                          const std::string& cacheFolder = {});
     static std::shared_ptr<Font> LoadDefault();
     static std::string DefaultPath();
 
@@ -66,6 +68,7 @@ public:
     static const std::vector<std::uint32_t>& SymbolCodepoints();
 
 private:
+    friend class FontCache;
     struct Glyph {
         glm::vec2 uvMin{0.0f};
         glm::vec2 uvMax{0.0f};

@@ -83,6 +83,7 @@ enum class IconKind {
     Plus,
     Star,
     Pause,
+    Hand,  // a hand pointing up with its index finger; the fingertip is at (0.41, 0.975) of the rect
     Count
 };
 

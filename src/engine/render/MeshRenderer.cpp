@@ -51,4 +51,9 @@ glm::mat4 MeshRenderer::Model() const {
     return GetTransform().LocalToWorld() * local;
 }
 
+glm::mat4 MeshRenderer::DrawModel(float alpha) const {
+    const Transform& t = GetTransform();
+    return drawPose.Correction(t.Position(), t.Rotation(), alpha) * Model();
+}
+
 }  // namespace gr

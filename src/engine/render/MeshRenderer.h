@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
+#include "engine/render/DrawPose.h"
 #include "engine/render/MeshRegistry.h"
 
 namespace gr {
@@ -37,6 +38,9 @@ public:
     void SetMesh(MeshId id) { mesh_ = id; }
     MeshId Mesh() const { return mesh_; }
     glm::mat4 Model() const;
+    // Where the frame draws it: Model() smoothed between the last two physics steps.
+    glm::mat4 DrawModel(float alpha) const;
+    DrawPose drawPose;
     // A key naming the described mesh, so equal descriptions share one registered mesh.
     std::string DescriptionKey() const;
 

@@ -40,6 +40,21 @@ CameraComponent* RenderSystem::MainCamera() {
     return nullptr;
 }
 
+// Poses around every physics step, so that frames between steps can draw in-between poses.
+void RenderSystem::BeginFixedStep(Scene&) {
+    Purge(meshes_);
+    Purge(cameras_);
+    for (auto& m : meshes_) m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
+}
+
+void RenderSystem::FixedStep(Scene&, float) {
+    for (auto& m : meshes_)
+        if (m) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    for (auto& c : cameras_)
+        if (c) c->drawPose.EndStep(c->GetTransform().Position(), c->GetTransform().Rotation());
+}
+
 void RenderSystem::LateUpdate(Scene& scene) {
     Purge(particles_);
     const float dt = scene.GetTime().deltaTime;
@@ -47,11 +62,11 @@ void RenderSystem::LateUpdate(Scene& scene) {
         if (!p->IsDestroyPending()) p->Simulate(dt);
 }
 
-void RenderSystem::AddMeshes() {
+void RenderSystem::AddMeshes(float alpha) {
     Purge(meshes_);
     for (auto& m : meshes_) {
         if (!m->IsActiveAndEnabled() || m->IsDestroyPending() || m->Mesh() == kInvalidMesh) continue;
-        frame_.AddMesh(m->Mesh(), m->Model(), m->tint);
+        frame_.AddMesh(m->Mesh(), m->DrawModel(alpha), m->tint);
     }
 }
 
@@ -63,7 +78,8 @@ void RenderSystem::AddParticles() {
 void RenderSystem::Draw(Scene& scene) {
     if (!buildFrames) return;
     frame_.ClearLists();
-    if (CameraComponent* cam = MainCamera()) frame_.camera = cam->View();
+    const float alpha = scene.GetTime().FixedAlpha();
+    if (CameraComponent* cam = MainCamera()) frame_.camera = cam->DrawView(alpha);
     else frame_.camera.SetViewportSize(renderer_.SurfaceSize());
     Purge(skies_);
     for (auto& s : skies_)
@@ -71,7 +87,7 @@ void RenderSystem::Draw(Scene& scene) {
             frame_.SetSky(s->GetMaterial());
             break;
         }
-    AddMeshes();
+    AddMeshes(alpha);
     AddParticles();
     if (overlay) overlay(frame_);
     renderer_.Draw(frame_);

@@ -38,12 +38,14 @@ public:
     MeshId SharedMesh(const std::string& key, const std::function<Mesh()>& build);
 
     CameraComponent* MainCamera();
+    void BeginFixedStep(Scene& scene) override;
+    void FixedStep(Scene& scene, float dt) override;
     void LateUpdate(Scene& scene) override;
     void Draw(Scene& scene) override;
     const FrameDesc& LastFrame() const { return frame_; }
 
 private:
-    void AddMeshes();
+    void AddMeshes(float alpha);
     void AddParticles();
 
     Renderer& renderer_;

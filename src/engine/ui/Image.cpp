@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<const char*, std::size_t(IconKind::Count)> kIconNames = {
     "Coin", "Play", "SpeakerOn", "SpeakerOff", "Video", "Lock", "Arrow",
-    "ReverseArrows", "Check", "Cross", "Plus", "Star", "Pause",
+    "ReverseArrows", "Check", "Cross", "Plus", "Star", "Pause", "Hand",
 };
 
 bool Visible(const Color& c) { return c.w > 0.0f; }

@@ -86,4 +86,21 @@ void RectTransform::Fields(FieldTable<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot);
 }
 
+void RectTransform::SetParentKeepingRect(Object& parent) {
+    const Canvas* oldCanvas = GetCanvas();
+    const std::optional<LayoutFrame> oldFrame = Frame();
+    GetTransform().SetParent(&parent.GetTransform(), false);
+    const Canvas* newCanvas = GetCanvas();
+    const std::optional<LayoutFrame> parentFrame = FrameOf(parent);
+    if (!oldCanvas || !oldFrame || !newCanvas || !parentFrame) return;
+    // Through screen pixels, so canvases of different scales agree.
+    const CanvasRect rect = newCanvas->ScreenToCanvas(oldCanvas->CanvasToScreen(oldFrame->Rect()));
+    const glm::vec2 scale = parentFrame->scale * glm::vec2(GetTransform().localScale);
+    const glm::vec2 size = glm::vec2(scale.x != 0.0f ? rect.Size().x / scale.x : 0.0f,
+                                     scale.y != 0.0f ? rect.Size().y / scale.y : 0.0f);
+    const glm::vec2 parentSize = parentFrame->localMax - parentFrame->localMin;
+    sizeDelta = size - (anchorMax - anchorMin) * parentSize;
+    SetCanvasPosition(rect.min + rect.Size() * pivot);
+}
+
 }  // namespace gr

@@ -55,6 +55,10 @@ public:
     glm::vec2 CanvasPosition() const;
     // Moves the element (through anchoredPosition) so that its pivot lands on a canvas point.
     void SetCanvasPosition(glm::vec2 canvasPoint);
+    // Re-parents the element (into another canvas too) so that it keeps its place and size on
+    // the screen: its anchors and pivot stay, anchoredPosition and sizeDelta are recomputed. An
+    // element or parent not below a canvas is simply re-parented.
+    void SetParentKeepingRect(Object& parent);
 
     static void Fields(FieldTable<RectTransform>& t);
 

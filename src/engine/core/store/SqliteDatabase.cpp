@@ -13,8 +13,9 @@ namespace gr {
 namespace {
 namespace fs = std::filesystem;
 
-// Long enough to ride out another connection's commit, short enough not to freeze start-up.
+// Opening may wait a little for another connection's commit; start-up is not a frame.
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kReadWaitMs = 100;
 
 // The outcome of trying one file: a ready connection, or the first failure (primary result
 // code and a readable reason).
@@ -112,12 +113,16 @@ std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sq
 
 // Tables already in the file must have exactly the columns we would create. Read-only, so a
 // file that fails is left as it was found.
-Attempt CheckTables(sqlite3* db, const std::vector<SqliteTable>& tables, const std::vector<std::string>& layouts) {
+// `complete` tells whether every table is already there.
+Attempt CheckTables(sqlite3* db, const std::vector<SqliteTable>& tables, const std::vector<std::string>& layouts,
+                    bool& complete) {
+    complete = true;
     for (size_t i = 0; i < tables.size(); ++i) {
         std::string layout;
         const int rc = TableLayout(db, tables[i].name, layout);
         if (rc != SQLITE_OK) return Failed(db, rc, ErrorText(db, rc));
-        if (!layout.empty() && layout != layouts[i])
+        if (layout.empty()) complete = false;
+        else if (layout != layouts[i])
             return Failed(db, SQLITE_SCHEMA, fmt::format("table {} has unexpected columns", tables[i].name));
     }
     Attempt ok;
@@ -145,13 +150,20 @@ Attempt TryOpen(const std::string& path, const std::vector<SqliteTable>& tables,
     // the journal: both belong to the evidence that gets moved aside.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // The full check, not the quick one: only it compares every index with its table, and an
+    // index that disagrees makes reads miss rows that are there and writes add a second one.
+    // It reads each page once, like the quick check, so it stays a few milliseconds for the
+    // stores the game makes (see store_bench).
     std::string check;
-    rc = QueryText(db, "PRAGMA quick_check", check);
+    rc = QueryText(db, "PRAGMA integrity_check(1)", check);
     if (rc != SQLITE_OK) return Failed(db, rc, ErrorText(db, rc));
-    if (check != "ok") return Failed(db, SQLITE_CORRUPT, "quick check: " + check);
+    if (check != "ok") return Failed(db, SQLITE_CORRUPT, "integrity check: " + check);
 
-    Attempt a = CheckTables(db, tables, layouts);
-    if (a.db) a = CreateTables(db, tables);
+    bool complete = false;
+    Attempt a = CheckTables(db, tables, layouts, complete);
+    // A file that already has every table needs no write to open, so another process holding
+    // the write lock does not keep it from being used.
+    if (a.db && !complete) a = CreateTables(db, tables);
     if (!a.db) return a;
 
     std::string mode;
@@ -201,9 +213,36 @@ std::string MoveAside(const std::string& path, std::string& error) {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(sqlite3* db, std::string path, bool persistent)
-    : db_(db), path_(std::move(path)), persistent_(persistent) {}
+    : db_(db), path_(std::move(path)), persistent_(persistent) {
+    // Readers in the write-ahead journal only wait for another connection's recovery, which is
+    // brief; writers never wait (WriteTransaction).
+    sqlite3_busy_timeout(db_, kReadWaitMs);
+    sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+    sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
+    sqlite3_prepare_v3(db_, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &rollback_, nullptr);
+}
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
+    sqlite3_close_v2(db_);
+}
+
+int SqliteDatabase::WriteTransaction(const std::function<int()>& writes) {
+    auto step = [](sqlite3_stmt* stmt) {
+        const int rc = stmt ? sqlite3_step(stmt) : SQLITE_MISUSE;
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    sqlite3_busy_timeout(db_, 0);
+    int rc = step(begin_);
+    sqlite3_busy_timeout(db_, kReadWaitMs);
+    if (rc == SQLITE_OK) rc = writes();
+    if (rc == SQLITE_OK) rc = step(commit_);
+    if (!sqlite3_get_autocommit(db_)) step(rollback_);
+    return rc;
+}
 
 std::shared_ptr<SqliteDatabase> SqliteDatabase::OpenInMemory(const std::vector<SqliteTable>& tables) {
     Attempt a = TryOpen(":memory:", tables, ExpectedLayouts(tables));

@@ -34,12 +34,32 @@ std::string SqliteEventLog::FormatTime(std::chrono::system_clock::time_point t) 
 }
 
 bool SqliteEventLog::Append(const std::string& service, const std::string& name, const std::string& payloadJson) {
-    SqliteStatement::Use use(insert_);
-    insert_.Bind(1, FormatTime(clock_()));
-    insert_.Bind(2, service);
-    insert_.Bind(3, name);
-    insert_.Bind(4, payloadJson);
-    return db_->Report(insert_.Step(), "event append");
+    EventRecord r;
+    r.time = FormatTime(clock_());
+    r.service = service;
+    r.name = name;
+    r.payload = payloadJson;
+    pending_.push_back(std::move(r));
+    return Flush();
+}
+
+bool SqliteEventLog::Flush() {
+    if (pending_.empty()) return true;
+    const int rc = db_->WriteTransaction([this] {
+        for (const EventRecord& r : pending_) {
+            SqliteStatement::Use use(insert_);
+            insert_.Bind(1, r.time);
+            insert_.Bind(2, r.service);
+            insert_.Bind(3, r.name);
+            insert_.Bind(4, r.payload);
+            const int step = insert_.Step();
+            if (step != SQLITE_DONE) return step;
+        }
+        return SQLITE_OK;
+    });
+    if (!db_->Report(rc, "event append")) return false;
+    pending_.clear();
+    return true;
 }
 
 std::vector<EventRecord> SqliteEventLog::ReadAll() const {

@@ -34,12 +34,18 @@ public:
     static SqliteTable Table();
     static std::string FormatTime(std::chrono::system_clock::time_point t);
 
-    // The payload is stored byte for byte; it is the caller's JSON. Returns false (after one log
-    // line) when the event could not be committed.
+    // The payload is stored byte for byte; it is the caller's JSON. An event that cannot be
+    // committed now (another process holds the file's write lock, the disk is full) is kept in
+    // memory, stamped with the time of the append, and committed before any later one by the
+    // next Append or Flush: the main thread never waits for the lock. Returns false (after one
+    // log line) when the event is only kept, not yet committed.
     bool Append(const std::string& service, const std::string& name, const std::string& payloadJson);
-    // Oldest first.
+    // Commits kept events, oldest first, in one transaction.
+    bool Flush();
+    // Committed events, oldest first; kept ones follow once they are committed.
     std::vector<EventRecord> ReadAll() const;
     int64_t Count() const;
+    std::size_t PendingCount() const { return pending_.size(); }
     // Drops every event up to and including `lastId`, once they have been delivered.
     void RemoveThrough(int64_t lastId);
 
@@ -50,6 +56,7 @@ private:
     mutable SqliteStatement selectAll_;
     mutable SqliteStatement count_;
     SqliteStatement remove_;
+    std::vector<EventRecord> pending_;
 };
 
 }  // namespace gr

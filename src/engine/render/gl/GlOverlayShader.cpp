@@ -181,9 +181,20 @@ vec4 Icon(int id, vec2 p, vec3 c1, vec3 c2, out float sil) {
     } else if (id == 11) {  // star
         sil = Star(p - vec2(0.0, -0.06), 0.96, 0.48) - 0.04;
         acc = Over(acc, c1, Cover(sil));
-    } else {  // pause
+    } else if (id == 12) {  // pause
         sil = min(RoundBox(p - vec2(-0.3, 0.0), vec2(0.16, 0.68), 0.07), RoundBox(p - vec2(0.3, 0.0), vec2(0.16, 0.68), 0.07));
         acc = Over(acc, c1, Cover(sil));
+    } else {  // hand pointing up: index finger, folded fingers, thumb, palm, cuff in the accent
+        float finger = RoundBox(p - vec2(-0.18, 0.3), vec2(0.15, 0.65), 0.15);
+        float folded = min(min(length(p - vec2(0.1, -0.06)) - 0.16, length(p - vec2(0.33, -0.1)) - 0.15),
+                           length(p - vec2(0.52, -0.18)) - 0.13);
+        float thumb = Segment(p, vec2(-0.28, -0.42), vec2(-0.6, -0.12)) - 0.13;
+        float palm = RoundBox(p - vec2(0.12, -0.44), vec2(0.44, 0.36), 0.2);
+        float cuff = RoundBox(p - vec2(0.12, -0.88), vec2(0.4, 0.1), 0.04);
+        sil = min(min(min(finger, folded), min(thumb, palm)), cuff);
+        acc = Over(acc, c1, Cover(min(min(finger, folded), min(thumb, palm))));
+        acc = Over(acc, c2, Cover(cuff));
+        acc = Over(acc, c2, 0.6 * Cover(abs(Segment(p, vec2(-0.33, -0.08), vec2(0.62, -0.22))) - 0.015));
     }
     return acc;
 }

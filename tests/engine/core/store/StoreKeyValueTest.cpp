@@ -11,11 +11,14 @@
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
 #include "support/TempDir.h"
+#include "support/StoreWriteLock.h"
 
 namespace gr {
 namespace {
 
-enum class Backend { Memory, Sqlite, SqliteReopened };
+// SqliteLocked: every write happens while another connection holds the file's write lock, so it
+// is only kept in memory; reads must not tell the difference, before or after the lock is gone.
+enum class Backend { Memory, Sqlite, SqliteReopened, SqliteLocked };
 
 struct TypeCase {
     const char* name;
@@ -58,14 +61,28 @@ TEST_P(StoreTypeRulesTest, ReadsFollowTheStoredType) {
         std::unique_ptr<KeyValueStore> store;
         if (GetParam() == Backend::Memory) store = std::make_unique<MemoryKeyValueStore>();
         else store = SqliteKeyValueStore::Open(dir.Path());
-        c.write(*store);
-        if (GetParam() == Backend::SqliteReopened) {
+        auto expectReads = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(store->HasKey(kKey), c.hasKey);
+            EXPECT_EQ(store->GetInt(kKey, -7), c.intValue);
+            EXPECT_EQ(store->GetString(kKey, "def"), c.stringValue);
+        };
+        if (GetParam() == Backend::SqliteLocked) {
+            ScopedLogCapture quiet;
+            WriteLock lock(dir.File("prefs.db"));
+            c.write(*store);
+            expectReads("while locked");
+            lock.Release();
+            store->Flush();
+            EXPECT_EQ(static_cast<SqliteKeyValueStore&>(*store).PendingCount(), 0u);
+        } else {
+            c.write(*store);
+        }
+        if (GetParam() == Backend::SqliteReopened || GetParam() == Backend::SqliteLocked) {
             store.reset();
             store = SqliteKeyValueStore::Open(dir.Path());
         }
-        EXPECT_EQ(store->HasKey(kKey), c.hasKey);
-        EXPECT_EQ(store->GetInt(kKey, -7), c.intValue);
-        EXPECT_EQ(store->GetString(kKey, "def"), c.stringValue);
+        expectReads("read back");
     }
 }
 
@@ -85,11 +102,12 @@ TEST_P(StoreTypeRulesTest, KeysAreOpaqueText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTypeRulesTest,
-                         ::testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
+                         ::testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened, Backend::SqliteLocked),
                          [](const auto& info) {
                              switch (info.param) {
                                  case Backend::Memory: return std::string("Memory");
                                  case Backend::Sqlite: return std::string("Sqlite");
+                                 case Backend::SqliteLocked: return std::string("SqliteLocked");
                                  default: return std::string("SqliteReopened");
                              }
                          });

@@ -62,6 +62,30 @@ std::vector<DamageCase> DamageCases() {
              for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x5A);
              WriteFileBytes(d.File("prefs.db"), bytes);
          }},
+        // Passes the quick check: the table's row reads fine, only the index no longer agrees.
+        {"index disagrees with its table",
+         [](const TempDir& d) {
+             {
+                 auto store = SqliteKeyValueStore::Open(d.Path());
+                 store->SetInt("old", 1);
+                 store->SetInt("CurLevelMarker", 3);
+                 store->Checkpoint();
+             }
+             std::string bytes = ReadFileBytes(d.File("prefs.db"));
+             const size_t at = bytes.find("CurLevelMarker");
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_NE(bytes.find("CurLevelMarker", at + 1), std::string::npos) << "key not in both table and index";
+             bytes[at + 13] = 'S';
+             WriteFileBytes(d.File("prefs.db"), bytes);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(d.File("prefs.db").c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* stmt = nullptr;
+             sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+             ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+             EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+             sqlite3_finalize(stmt);
+             sqlite3_close(db);
+         }},
         {"prefs with other columns",
          [](const TempDir& d) { RunSql(d.File("prefs.db"), "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('old', 1)"); }},
         {"prefs without a key",

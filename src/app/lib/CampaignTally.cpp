@@ -1,0 +1,16 @@
+#include "app/lib/CampaignTally.h"
+
+#include "engine/core/Scene.h"
+#include "ui/CoinsManager.h"
+
+namespace gr {
+
+CampaignTally CampaignTally::Take(Scene&) {
+    CampaignTally t;
+    if (CoinsManager* coins = CoinsManager::Instance.Get()) t.coinsCollected = coins->GetEarnedCoins();
+    return t;
+}
+
+int CampaignTally::StarsOfLevel(Scene&) { return 0; }
+
+}  // namespace gr

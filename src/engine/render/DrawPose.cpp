@@ -1,0 +1,46 @@
+#include "engine/render/DrawPose.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace gr {
+
+void DrawPose::BeginStep(const glm::vec3& position, const glm::quat& rotation) {
+    beginPos_ = position;
+    beginRot_ = rotation;
+    begun_ = true;
+}
+
+void DrawPose::EndStep(const glm::vec3& position, const glm::quat& rotation) {
+    // An object created during the step has no pose from before it: it is drawn where it is.
+    valid_ = begun_;
+    begun_ = false;
+    endPos_ = position;
+    endRot_ = rotation;
+}
+
+bool DrawPose::Smooths(const glm::vec3& position, const glm::quat& rotation) const {
+    if (!valid_ || position != endPos_ || rotation != endRot_) return false;
+    return beginPos_ != endPos_ || beginRot_ != endRot_;
+}
+
+void DrawPose::Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const {
+    if (!Smooths(position, rotation)) return;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    position = glm::mix(beginPos_, endPos_, alpha);
+    rotation = glm::slerp(beginRot_, endRot_, alpha);
+}
+
+glm::mat4 DrawPose::Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const {
+    if (!Smooths(position, rotation)) return glm::mat4(1.0f);
+    glm::vec3 p = position;
+    glm::quat q = rotation;
+    Drawn(p, q, alpha);
+    // drawn pose * inverse(current pose): applied on the left of the model matrix it keeps the
+    // object's scale and the mesh's own offset.
+    const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
+    const glm::mat4 undo = glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(glm::mat4(1.0f), -position);
+    return drawn * undo;
+}
+
+}  // namespace gr

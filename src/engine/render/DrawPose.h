@@ -1,0 +1,31 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace gr {
+
+// Smooths drawing between physics steps. The pose an object had before and after its last step is
+// kept; a frame that falls between steps draws the object that fraction of the way from one to
+// the other, so that nothing stands still on frames without a step. An object moved outside the
+// steps (dragged in the editor, placed by code) has equal poses or a pose that no longer matches
+// the step's end, and is drawn where it is.
+class DrawPose {
+public:
+    void BeginStep(const glm::vec3& position, const glm::quat& rotation);
+    void EndStep(const glm::vec3& position, const glm::quat& rotation);
+    // The transform that takes the object from where it stands now to where it is drawn at
+    // `alpha` (0: the pose before the last step, 1: after it). Identity when nothing is to smooth.
+    glm::mat4 Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const;
+    // The drawn pose itself, for cameras.
+    void Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const;
+
+private:
+    bool Smooths(const glm::vec3& position, const glm::quat& rotation) const;
+
+    glm::vec3 beginPos_{0.0f}, endPos_{0.0f};
+    glm::quat beginRot_{1.0f, 0.0f, 0.0f, 0.0f}, endRot_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool begun_ = false;
+    bool valid_ = false;
+};
+
+}  // namespace gr

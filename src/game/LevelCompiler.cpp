@@ -1,0 +1,170 @@
+#include "game/LevelCompiler.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "track/TrackSegments.h"
+
+namespace gr {
+namespace {
+
+// Planks of a bridge: about one per this many metres.
+constexpr float kPlankPitch = 0.6f;
+
+Json Colour(const Json& theme, const char* name, const Json& fallback) {
+    const auto it = theme.find(name);
+    return it != theme.end() && it->is_array() ? *it : fallback;
+}
+
+// The theme named by the level, with the level's own values laid over it.
+Json ThemeOf(const Json& source, const std::string& path, TemplateLibrary& library) {
+    Json theme = Json::object();
+    if (source.contains("theme") && source["theme"].is_string()) {
+        const std::string name = "themes/" + source["theme"].get<std::string>();
+        if (const Template* t = library.Get(name)) theme = t->Data();
+        else Log::Warning("{}: no theme {}", path, name);
+    }
+    for (const char* key : {"music", "skyTop", "skyBottom", "groundTop", "groundBand", "groundSide"})
+        if (source.contains(key)) theme[key] = source[key];
+    return theme;
+}
+
+Json LevelComponent(const Json& theme) {
+    return Json{{"type", "Level"},
+                {"backgroundMusic", theme.value("music", std::string("music_1"))},
+                {"topColor", Colour(theme, "skyTop", Json::array({0.33, 0.62, 0.95, 1.0}))},
+                {"bottomColor", Colour(theme, "skyBottom", Json::array({0.86, 0.94, 1.0, 1.0}))},
+                {"skyboxMaterial", "/Sky"}};
+}
+
+Json Points(const std::vector<glm::vec2>& points) {
+    Json out = Json::array();
+    for (const glm::vec2& p : points) out.push_back(Json::array({std::round(p.x * 1000.0f) / 1000.0f, std::round(p.y * 1000.0f) / 1000.0f}));
+    return out;
+}
+
+Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
+    Json component{{"type", "Track"},
+                   {"profile", Points(track.profile)},
+                   {"width", 6.0},
+                   {"bottomY", -6.0},
+                   {"topColor", Colour(theme, "groundTop", Json::array({0.4863, 0.7961, 0.3569, 1.0}))},
+                   {"bandColor", Colour(theme, "groundBand", Json::array({0.3529, 0.6588, 0.2706, 1.0}))},
+                   {"sideColor", Colour(theme, "groundSide", Json::array({0.7882, 0.5569, 0.3529, 1.0}))}};
+    if (!track.gaps.empty()) component["gaps"] = Points(track.gaps);
+    return Json{{"name", "Track"}, {"components", Json::array({component})}};
+}
+
+Json FinishObject(glm::vec2 at) {
+    return Json{{"name", "Finish"},
+                {"position", {at.x, at.y, 0.0}},
+                {"components",
+                 {{{"type", "FinishArea"}, {"confetti", "Finish/Confetti"}},
+                  {{"type", "Collider"}, {"shape", "box"}, {"isTrigger", true}, {"size", {1.0, 8.0, 6.0}}, {"center", {0, 4.0, 0}}},
+                  {{"type", "MeshRenderer"}, {"shape", "arch"}, {"size", {0, 5.0, 6.6}}}}},
+                {"children",
+                 {{{"name", "Confetti"},
+                   {"position", {0, 3, 0}},
+                   {"components", {{{"type", "ParticleSystem"}, {"preset", "Confetti"}}}}}}}};
+}
+
+Json BridgeObject(const TrackSegments::Span& span) {
+    const float length = span.toX - span.fromX;
+    return Json{{"template", "track/Bridge"},
+                {"position", {span.fromX, span.fromY, 0.0}},
+                {"overrides",
+                 {{"BridgeBuilder", {{"length", length}, {"planks", std::max(2, int(std::lround(length / kPlankPitch)))}}}}}};
+}
+
+// One entry of "objects": a template at x along the track, `height` above the surface there,
+// repeated `repeat` times `spacing` apart. False when the entry cannot be placed.
+bool PlaceObjects(const Json& e, const TrackSegments::Result& track, Json& children, const std::string& path) {
+    if (!e.is_object() || !e.contains("template") || !e["template"].is_string() || !e.contains("x") || !e["x"].is_number()) {
+        Log::Warning("{}: an object needs \"template\" and \"x\": {}", path, e.dump());
+        return false;
+    }
+    const int repeat = std::max(1, e.value("repeat", 1));
+    const float spacing = e.value("spacing", 1.5f);
+    for (int i = 0; i < repeat; ++i) {
+        const float x = e["x"].get<float>() + spacing * float(i);
+        const std::optional<float> ground = track.HeightAt(x);
+        if (!ground) {
+            Log::Warning("{}: {} at x {} lies off the track", path, e["template"].get<std::string>(), x);
+            return false;
+        }
+        Json o{{"template", e["template"]}, {"position", {x, *ground + e.value("height", 0.0f), e.value("z", 0.0f)}}};
+        for (const char* key : {"name", "rotation", "scale", "overrides"})
+            if (e.contains(key)) o[key] = e[key];
+        children.push_back(std::move(o));
+    }
+    return true;
+}
+
+// Small deterministic noise, so the scenery of a level looks the same on every load.
+class Jitter {
+public:
+    explicit Jitter(const std::string& seed) {
+        for (char c : seed) state_ = state_ * 31u + std::uint32_t(static_cast<unsigned char>(c));
+    }
+    float Between(float a, float b) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return a + (b - a) * float(state_ >> 8) / float(1u << 24);
+    }
+
+private:
+    std::uint32_t state_ = 2166136261u;
+};
+
+// The theme's scenery behind the track: each kind every `every` metres (jittered), at a depth
+// within `z`, sunk a little so its foot hides behind the track's front.
+Json Scenery(const Json& theme, const TrackSegments::Result& track, const std::string& path) {
+    Json group{{"name", "Scenery"}, {"children", Json::array()}};
+    if (!theme.contains("scenery") || !theme["scenery"].is_array()) return group;
+    Jitter jitter(path);
+    const float from = TrackSegments::kStartX + 4.0f;
+    const float to = track.profile.back().x - 2.0f;
+    for (const Json& kind : theme["scenery"]) {
+        if (!kind.is_object() || !kind.contains("template")) continue;
+        const float every = std::max(1.0f, kind.value("every", 8.0f));
+        const glm::vec2 depth = JsonVec2(kind.value("z", Json::array({6.0, 14.0})), glm::vec2(6.0f, 14.0f));
+        const glm::vec2 scale = JsonVec2(kind.value("scale", Json::array({0.8, 1.25})), glm::vec2(0.8f, 1.25f));
+        for (float x = from + jitter.Between(0.0f, every); x < to; x += every * jitter.Between(0.7f, 1.3f)) {
+            const float s = jitter.Between(scale.x, scale.y);
+            const float y = track.HeightAt(x).value_or(0.0f) + kind.value("height", -0.4f);
+            group["children"].push_back(Json{{"template", kind["template"]},
+                                             {"position", {x, y, jitter.Between(depth.x, depth.y)}},
+                                             {"rotation", {0.0, jitter.Between(0.0f, 360.0f), 0.0}},
+                                             {"scale", {s, s, s}}});
+        }
+    }
+    return group;
+}
+
+}  // namespace
+
+std::optional<Json> LevelCompiler::Compile(const Json& source, const std::string& path, TemplateLibrary& library) {
+    if (!source.is_object() || !source.contains("track")) return source;
+    std::string error;
+    const std::optional<TrackSegments::Result> track = TrackSegments::Compile(source["track"], &error);
+    if (!track) {
+        Log::Error("{}: {}", path, error);
+        return std::nullopt;
+    }
+    const Json theme = ThemeOf(source, path, library);
+    Json children = Json::array({TrackObject(*track, theme), FinishObject(track->finish)});
+    for (const TrackSegments::Span& span : track->bridges) children.push_back(BridgeObject(span));
+    for (const char* list : {"objects"})
+        if (source.contains(list) && source[list].is_array())
+            for (const Json& e : source[list]) PlaceObjects(e, *track, children, path);
+    if (theme.contains("objects") && theme["objects"].is_array())
+        for (const Json& e : theme["objects"]) children.push_back(e);
+    children.push_back(Scenery(theme, *track, path));
+    const std::string name = source.value("name", Template(path, Json()).Name());
+    return Json{{"name", name}, {"components", Json::array({LevelComponent(theme)})}, {"children", children}};
+}
+
+void LevelCompiler::Install() { TemplateLibrary::SetCompiler("levels", &LevelCompiler::Compile); }
+
+}  // namespace gr

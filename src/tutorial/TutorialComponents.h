@@ -1,0 +1,7 @@
+#pragma once
+
+namespace gr {
+
+void RegisterTutorialComponents();
+
+}  // namespace gr

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace gr {
+namespace {
+
+// Moves its object along x at a constant speed, per physics step (as bodies and the follow camera
+// move) or per frame (as a dragged part moves).
+class Mover : public Component {
+public:
+    float speed = 5.0f;
+    bool perStep = true;
+    static void Fields(FieldTable<Mover>& t) { t.Field("speed", &Mover::speed).Field("perStep", &Mover::perStep); }
+    void FixedUpdate() override {
+        if (perStep) Move(GetScene().GetTime().fixedDeltaTime);
+    }
+    void Update() override {
+        if (!perStep) Move(GetScene().GetTime().deltaTime);
+    }
+
+private:
+    void Move(float dt) {
+        glm::vec3 p = GetTransform().Position();
+        p.x += speed * dt;
+        GetTransform().SetPosition(p);
+    }
+};
+
+class DrawPoseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Register<Mover>("Mover");
+        ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+        ComponentRegistry::Register<CameraComponent>("Camera");
+        scene.Provide<RenderSystem>(&render);
+        scene.Provide<Renderer>(&renderer);
+        scene.AddSystem(&render);
+        lib.Add("scenes/s", Json::parse(R"({"objects":[
+            {"name":"Body","components":[{"type":"MeshRenderer"},{"type":"Mover"}]},
+            {"name":"Dragged","position":[0,3,0],"components":[{"type":"MeshRenderer"},{"type":"Mover","perStep":false}]},
+            {"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera"},{"type":"Mover"}]}]})"));
+        scene.SetSceneList({"scenes/s"});
+        ASSERT_TRUE(scene.LoadSceneNow(0));
+    }
+    // The drawn x of the mesh whose object stands at height y.
+    float DrawnX(float y) const {
+        for (const MeshDraw& d : render.LastFrame().meshes)
+            if (std::abs(d.model[3].y - y) < 1e-4f) return d.model[3].x;
+        ADD_FAILURE() << "no mesh drawn at y " << y;
+        return 0.0f;
+    }
+
+    NullRenderer renderer;
+    RenderSystem render{renderer};
+    TemplateLibrary lib{"/nonexistent"};
+    Scene scene{&lib};
+};
+
+// 60 frames a second over 50 steps a second: one frame in six has no step, yet every frame draws
+// the body and the camera further on.
+TEST_F(DrawPoseTest, BodiesAndCameraMoveOnEveryFrameBetweenSteps) {
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    float lastBody = DrawnX(0.0f), lastCam = render.LastFrame().camera.position.x;
+    int framesWithoutStep = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float before = scene.Find("/Body")->GetTransform().Position().x;
+        scene.Frame(1.0f / 60.0f);
+        if (scene.Find("/Body")->GetTransform().Position().x == before) ++framesWithoutStep;
+        const float body = DrawnX(0.0f), cam = render.LastFrame().camera.position.x;
+        EXPECT_GT(body, lastBody) << "frame " << i;
+        EXPECT_GT(cam, lastCam) << "frame " << i;
+        // Never ahead of the simulation, never more than one step behind it.
+        const float simulated = scene.Find("/Body")->GetTransform().Position().x;
+        EXPECT_LE(body, simulated + 1e-5f);
+        EXPECT_GE(body, simulated - 5.0f * 0.02f - 1e-5f);
+        lastBody = body;
+        lastCam = cam;
+    }
+    EXPECT_GE(framesWithoutStep, 15);  // the case being smoothed really happened
+}
+
+TEST_F(DrawPoseTest, ObjectsMovedOutsideTheStepsAreDrawnWhereTheyAre) {
+    for (int i = 0; i < 30; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(DrawnX(3.0f), scene.Find("/Dragged")->GetTransform().Position().x);
+    }
+    // A body put somewhere by code between steps is drawn there at once, not slid there.
+    scene.Find("/Body")->GetTransform().SetPosition({-40.0f, 0.0f, 0.0f});
+    scene.GetTime().timeScale = 0.0f;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(0.0f), -40.0f);
+}
+
+}  // namespace
+}  // namespace gr
