@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BrowserMain.h"
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/CampaignBot.h"
 #include "app/lib/GameHost.h"
@@ -14,7 +15,9 @@
 #ifdef GR_HAS_WINDOW
 #include <SDL.h>
 
+#include "app/lib/GameLoopClient.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #endif
@@ -26,6 +29,7 @@ struct Args {
     bool automation = false;
     long frames = -1;
     std::string dataDir;
+    std::string contentDir = GR_CONTENT_DIR;
     std::string screenshot;
     int level = -1;
     std::string campaign;
@@ -93,32 +97,11 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
     return gr::SdlWindow::Create(options);
 }
 
-// The real-time loop: events, one game frame with the measured frame time, present. The frame
-// time is capped so a stall (a dragged window, a debugger) never turns into a burst of steps.
+// The platform's frame loop, driven here until the window closes or --frames ran.
 int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    for (long frame = 0; args.frames < 0 || frame < args.frames; ++frame) {
-        const gr::WindowEvents ev = window.PumpEvents(host.GetInput());
-        if (ev.quit) break;
-        if (ev.paused) host.GetScene().SetApplicationPaused(true);
-        if (ev.resumed) host.GetScene().SetApplicationPaused(false);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(0.1f, float(double(now - last) / freq));
-        last = now;
-        if (window.IsPaused()) {
-            SDL_Delay(50);
-            continue;
-        }
-        host.Frame(dt);
-        window.Present();
-        const int target = host.GetScene().GetTime().targetFrameRate;
-        if (!window.VsyncEnabled() && target > 0) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / target;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
-        }
-    }
+    gr::GameLoopClient client(host);
+    gr::FrameLoop loop(window, client);
+    gr::RunDesktopLoop(loop, args.frames);
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
     return 0;
 }
@@ -134,6 +117,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", args.frames, "Stop after this many frames (headless default: 600)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", args.dataDir, "Directory for the save store and log");
+    app.add_option("--content-dir", args.contentDir, "The game's content folder")->capture_default_str();
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
@@ -141,9 +125,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     CLI11_PARSE(app, argc, argv);
+#ifdef __EMSCRIPTEN__
+    return gr::RunInBrowser();
+#endif
 
     gr::HostOptions options;
-    options.contentDir = GR_CONTENT_DIR;
+    options.contentDir = args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
     if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {

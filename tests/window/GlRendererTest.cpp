@@ -41,7 +41,7 @@ protected:
         renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa));
         ASSERT_NE(renderer_, nullptr);
         ASSERT_EQ(renderer_->MsaaSamples(), CaseSamples(GetParam().msaa));
-        renderer_->SetFont(Font::LoadDefault());
+        renderer_->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
     }
     void TearDown() override {
         renderer_.reset();
