@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean
+.PHONY: play test setup build-dev build-release bench clean test-arm64 web test-web
 
 JOBS ?= $(shell nproc)
 
@@ -24,6 +24,23 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@bash scripts/bench
+
+# 64-bit Arm: cross-built, tests run under qemu-user.
+test-arm64:
+	@bash scripts/setup-arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
+
+# The browser: build/web/gridrig.html with its .js, .wasm and .data.
+web:
+	@bash scripts/setup-web
+	@JOBS=$(JOBS) bash scripts/web
+
+# The test programs under node, then the page in headless Chromium.
+test-web: web
+	@ctest --preset web -j $(JOBS)
+	@node tests/web/page-test.mjs build/web
 
 clean:
 	rm -rf build
