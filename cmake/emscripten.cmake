@@ -23,8 +23,10 @@ set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
 set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
 
-# emcc's optimiser needs acorn from Debian's node packages.
+# emcc's JavaScript optimiser (at link time) needs acorn from Debian's node packages.
 set(ENV{NODE_PATH} "/usr/share/nodejs")
+set(CMAKE_C_LINKER_LAUNCHER /usr/bin/env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER /usr/bin/env NODE_PATH=/usr/share/nodejs)
 
 # Header-only packages: their system config files would put /usr/include on the include path.
 set(nlohmann_json_DIR "${CMAKE_CURRENT_LIST_DIR}/web" CACHE PATH "")

@@ -4,21 +4,24 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+namespace {
+
+EM_JS(void, WriteToConsole, (int level, const char* line), {
+    const text = UTF8ToString(line);
+    if (level === 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
+});
+
+}  // namespace
 #endif
 
 namespace gr {
 
 void BrowserConsoleSink::Write(LogLevel level, const std::string& line) {
 #ifdef __EMSCRIPTEN__
-    const int l = level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0;
-    EM_ASM(
-        {
-            const text = UTF8ToString($1);
-            if ($0 === 2) console.error(text);
-            else if ($0 === 1) console.warn(text);
-            else console.log(text);
-        },
-        l, line.c_str());
+    WriteToConsole(level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0, line.c_str());
 #else
     (void)level;
     std::fprintf(stderr, "%s\n", line.c_str());
