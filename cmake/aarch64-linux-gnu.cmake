@@ -14,6 +14,8 @@ find_program(GR_QEMU_AARCH64 qemu-aarch64 REQUIRED)
 # multisampled target (not in our code: a bare GL program does the same), so tests that force
 # multisampling are told to leave it off here.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env GRIDRIG_TEST_MAX_MSAA=0 "${GR_QEMU_AARCH64}")
+# Tests that start the game binary themselves start it through qemu: the kernel cannot run it.
+set(GR_GAME_LAUNCHER "${GR_QEMU_AARCH64}")
 
 # Headers are shared between architectures in /usr/include; libraries and their CMake and
 # pkg-config files must never be taken from the build machine's own folders.

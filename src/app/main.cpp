@@ -32,6 +32,7 @@ struct Args {
     std::string contentDir = GR_CONTENT_DIR;
     std::string screenshot;
     int level = -1;
+    std::string levelTemplate;
     std::string campaign;
 };
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", args.contentDir, "The game's content folder")->capture_default_str();
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--level-template", args.levelTemplate, "Play this template instead of the level (testlevels/AllObjects)");
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     options.contentDir = args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
+    options.levelTemplate = args.levelTemplate;
     if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {
         std::cerr << "gridrig: --campaign plays from a fresh save; give an empty --data-dir\n";
         return 2;

@@ -15,6 +15,10 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelCompiler.h"
+#include "game/LevelStars.h"
+#include "build/UnjoinedMark.h"
+#include "ui/StarsPanel.h"
+#include "ui/StuckHint.h"
 #include "track/Path_UI.h"
 #include "services/ServiceComponents.h"
 #include "tutorial/TutorialComponents.h"
@@ -33,6 +37,7 @@
 #include "ui/VictoryScreen.h"
 #include "ui/VideoOverlay.h"
 #include "track/Track.h"
+#include "track/TrackComponents.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"
@@ -50,6 +55,10 @@ void RegisterTypes() {
     ComponentRegistry::Register<Path_UI>("Path_UI");
     ComponentRegistry::Register<LevelManager>("LevelManager");
     ComponentRegistry::Register<Level>("Level");
+    ComponentRegistry::Register<LevelStars>("LevelStars");
+    ComponentRegistry::Register<UnjoinedMark>("UnjoinedMark");
+    ComponentRegistry::Register<StarsPanel>("StarsPanel");
+    ComponentRegistry::Register<StuckHint>("StuckHint");
 
     ComponentRegistry::Register<Graph>("Graph");
     ComponentRegistry::Register<Cell>("Cell");
@@ -67,6 +76,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<Track>("Track");
+    RegisterTrackComponents();
 
     ComponentRegistry::Register<CoinsManager>("CoinsManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
@@ -85,6 +95,7 @@ void RegisterTypes() {
 // Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
 void ResetClassState() {
     GameManager::Instance = nullptr;
+    LevelStars::Instance = nullptr;
     FinishArea::Instance = nullptr;
     LevelManager::ResetClassState();
     AudioListener::Reset();

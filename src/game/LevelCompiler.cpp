@@ -58,16 +58,7 @@ Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
 }
 
 Json FinishObject(glm::vec2 at) {
-    return Json{{"name", "Finish"},
-                {"position", {at.x, at.y, 0.0}},
-                {"components",
-                 {{{"type", "FinishArea"}, {"confetti", "Finish/Confetti"}},
-                  {{"type", "Collider"}, {"shape", "box"}, {"isTrigger", true}, {"size", {1.0, 8.0, 6.0}}, {"center", {0, 4.0, 0}}},
-                  {{"type", "MeshRenderer"}, {"shape", "arch"}, {"size", {0, 5.0, 6.6}}}}},
-                {"children",
-                 {{{"name", "Confetti"},
-                   {"position", {0, 3, 0}},
-                   {"components", {{{"type", "ParticleSystem"}, {"preset", "Confetti"}}}}}}}};
+    return Json{{"template", "track/Finish"}, {"name", "Finish"}, {"position", {at.x, at.y, 0.0}}};
 }
 
 Json BridgeObject(const TrackSegments::Span& span) {
@@ -75,7 +66,8 @@ Json BridgeObject(const TrackSegments::Span& span) {
     return Json{{"template", "track/Bridge"},
                 {"position", {span.fromX, span.fromY, 0.0}},
                 {"overrides",
-                 {{"BridgeBuilder", {{"length", length}, {"planks", std::max(2, int(std::lround(length / kPlankPitch)))}}}}}};
+                 {{"BridgeBuilder",
+                  {{"length", length}, {"rise", span.toY - span.fromY}, {"planks", std::max(2, int(std::lround(length / kPlankPitch)))}}}}}};
 }
 
 // One entry of "objects": a template at x along the track, `height` above the surface there,
@@ -100,6 +92,23 @@ bool PlaceObjects(const Json& e, const TrackSegments::Result& track, Json& child
         children.push_back(std::move(o));
     }
     return true;
+}
+
+// What an object pays when the vehicle takes it: the count of a coin, 10 for an enemy; read
+// from the object's own values, then its template's.
+int PayOf(const Json& placed, TemplateLibrary& library) {
+    constexpr int kEnemyPay = 10;
+    const Template* tpl = library.Get(placed.value("template", std::string()));
+    if (!tpl) return 0;
+    int pay = 0;
+    for (const Json& c : tpl->Data().value("components", Json::array())) {
+        const std::string type = c.value("type", std::string());
+        if (type == "Enemy") pay += kEnemyPay;
+        if (type == "Coins") pay += c.value("count", 0);
+    }
+    if (placed.contains("overrides") && placed["overrides"].contains("Coins") && placed["overrides"]["Coins"].contains("count"))
+        pay = placed["overrides"]["Coins"]["count"].get<int>();
+    return pay;
 }
 
 // Small deterministic noise, so the scenery of a level looks the same on every load.
@@ -161,10 +170,18 @@ std::optional<Json> LevelCompiler::Compile(const Json& source, const std::string
     if (theme.contains("objects") && theme["objects"].is_array())
         for (const Json& e : theme["objects"]) children.push_back(e);
     children.push_back(Scenery(theme, *track, path));
+    int coinsOnTrack = 0;
+    for (const Json& c : children)
+        if (c.contains("template")) coinsOnTrack += PayOf(c, library);
     const std::string name = source.value("name", Template(path, Json()).Name());
-    return Json{{"name", name}, {"components", Json::array({LevelComponent(theme)})}, {"children", children}};
+    return Json{{"name", name},
+                {"components", Json::array({LevelComponent(theme), Json{{"type", "LevelStars"}, {"coinsOnTrack", coinsOnTrack}}})},
+                {"children", children}};
 }
 
-void LevelCompiler::Install() { TemplateLibrary::SetCompiler("levels", &LevelCompiler::Compile); }
+void LevelCompiler::Install() {
+    TemplateLibrary::SetCompiler("levels", &LevelCompiler::Compile);
+    TemplateLibrary::SetCompiler("testlevels", &LevelCompiler::Compile);
+}
 
 }  // namespace gr

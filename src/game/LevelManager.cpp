@@ -12,6 +12,7 @@ Ref<LevelManager> LevelManager::Instance;
 int LevelManager::currentLevelId = 0;
 int LevelManager::previousLevelId = 0;
 int LevelManager::tryCount = 0;
+std::string LevelManager::levelTemplate;
 
 std::mt19937& LevelManager::Random() {
     static std::mt19937 rng{std::random_device{}()};
@@ -38,6 +39,13 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    if (!levelTemplate.empty()) {
+        const Template* tpl = GetScene().Templates() ? GetScene().Templates()->Get(levelTemplate) : nullptr;
+        if (tpl) GetScene().Instantiate(*tpl, &GetObject());
+        else Log::Error("LevelManager: no level template {}", levelTemplate);
+        tryCount = currentLevelId == previousLevelId ? tryCount + 1 : 0;
+        return;
+    }
     const int chosen = ChooseTemplate(currentLevelId, int(levels.size()));
     if (chosen < 0 || !levels[chosen]) {
         Log::Error("LevelManager: no level template for level index {}", currentLevelId);
@@ -76,6 +84,7 @@ void LevelManager::ResetClassState() {
     currentLevelId = 0;
     previousLevelId = 0;
     tryCount = 0;
+    levelTemplate.clear();
 }
 
 }  // namespace gr

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,8 @@ public:
     static int currentLevelId;
     static int previousLevelId;
     static int tryCount;
+    // A template played in place of the chosen level on every load (a test track); empty: none.
+    static std::string levelTemplate;
 
     std::vector<TemplateRef> levels;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "services/AppAnalytics.h"
 #include "services/ServiceSettings.h"
 
@@ -37,7 +38,6 @@ ADManager::ADManager() {
 }
 
 void ADManager::ResetClassState() {
-    Instance = nullptr;
     SDK_KEY.clear();
     classSettingsRead = false;
 }
@@ -45,13 +45,7 @@ void ADManager::ResetClassState() {
 MediationService* ADManager::Mediation() const { return GetScene().Get<MediationService>(); }
 
 void ADManager::Awake() {
-    if (Instance && Instance.Get() != this && !Instance->IsDestroyPending()) {
-        GetScene().Destroy(this);
-        return;
-    }
-    Instance = this;
-    GetObject().survivesLoads = true;
-    if (GetObject().Parent()) Log::Warning("ADManager: {} is not a root object and will not survive loads", GetObject().Path());
+    if (!SingleInstance::KeepFirst(Instance, *this)) return;
 
     if (MediationService* mediation = Mediation()) SubscribeNotifications(*mediation);
     else Log::Warning("ADManager: no mediation service; no advert will be ready");

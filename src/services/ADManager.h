@@ -84,7 +84,8 @@ public:
     void ImpressionSuccessEvent(const std::optional<ImpressionData>& impression);
     void RewardedVideoOnAdRewardedEvent(const Placement& placement, const AdInfo& info);
 
-    // Program start: no facade, and the key is read again on next use.
+    // Program start: the key is read again on next use (Instance is reset with the
+    // single-instance slots).
     static void ResetClassState();
 
 private:

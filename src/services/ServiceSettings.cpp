@@ -9,6 +9,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "services/AppServicesPlatform.h"
 
 namespace gr {
 namespace {
@@ -20,6 +21,7 @@ struct SettingDesc {
     std::string ServiceSettings::*member;
     const char* expectedForm;
     bool (*valid)(const std::string&);
+    bool required = true;
 };
 
 bool IsLowerHex9(const std::string& s) {
@@ -34,11 +36,15 @@ bool IsUpperAlnum32(const std::string& s) {
            });
 }
 
+bool IsDependencyStatus(const std::string& s) { return ParseDependencyStatus(s).has_value(); }
+
 const SettingDesc kSettings[] = {
     {"advertising", "appKey", ServiceSettings::kAdAppKeyVariable, &ServiceSettings::adAppKey,
      "nine lower-case hexadecimal characters", IsLowerHex9},
     {"attribution", "key", ServiceSettings::kAttributionKeyVariable, &ServiceSettings::attributionKey,
      "32 upper-case letters and digits", IsUpperAlnum32},
+    {"appServices", "dependencyStatus", ServiceSettings::kDependencyStatusVariable, &ServiceSettings::dependencyStatus,
+     "a dependency status name", IsDependencyStatus, false},
 };
 
 std::optional<Json> ReadSettingsFile(const std::string& path) {
@@ -87,8 +93,8 @@ ServiceSettings ServiceSettings::Load(const std::string& path, const Environment
             value = *env;
             Log::Info("Service settings: {}.{} taken from {}", d.section, d.key, d.variable);
         }
-        if (value.empty()) Log::Warning("Service settings: {}.{} is not set", d.section, d.key);
-        else if (!d.valid(value))
+        if (value.empty() && d.required) Log::Warning("Service settings: {}.{} is not set", d.section, d.key);
+        else if (!value.empty() && !d.valid(value))
             Log::Warning("Service settings: {}.{} is not {}", d.section, d.key, d.expectedForm);
         settings.*d.member = std::move(value);
     }

@@ -12,11 +12,15 @@ class ServiceSettings {
 public:
     static constexpr const char* kAdAppKeyVariable = "GRIDRIG_AD_APP_KEY";
     static constexpr const char* kAttributionKeyVariable = "GRIDRIG_ATTRIBUTION_KEY";
+    static constexpr const char* kDependencyStatusVariable = "GRIDRIG_DEPENDENCY_STATUS";
 
     // "advertising.appKey": nine lower-case hexadecimal characters.
     std::string adAppKey;
     // "attribution.key": 32 upper-case letters and digits.
     std::string attributionKey;
+    // "appServices.dependencyStatus": the status the local app-services platform's dependency
+    // check answers, by name ("Available", "UnavailableMissing", ...).
+    std::string dependencyStatus;
 
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
     static std::optional<std::string> ProcessEnvironment(const std::string& name);

@@ -77,6 +77,26 @@ Mesh Track::BuildMesh() const {
     return mesh;
 }
 
+std::vector<std::vector<glm::vec3>> Track::BuildSolids() const {
+    // Ground under a dip below bottomY still gets this much below the surface.
+    constexpr float kMinThickness = 1.0f;
+    const float z0 = -0.5f * width;
+    const float z1 = 0.5f * width;
+    std::vector<std::vector<glm::vec3>> solids;
+    for (const auto& piece : Pieces()) {
+        for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+            const glm::vec2& a = piece[i];
+            const glm::vec2& b = piece[i + 1];
+            // A vertical step is the side of the stretch after it.
+            if (b.x - a.x < 1e-4f) continue;
+            const float bottom = std::min(bottomY, std::min(a.y, b.y) - kMinThickness);
+            solids.push_back({{a.x, a.y, z0}, {b.x, b.y, z0}, {b.x, bottom, z0}, {a.x, bottom, z0},
+                              {a.x, a.y, z1}, {b.x, b.y, z1}, {b.x, bottom, z1}, {a.x, bottom, z1}});
+        }
+    }
+    return solids;
+}
+
 void Track::Awake() {
     const Mesh mesh = BuildMesh();
     if (mesh.Empty()) {
@@ -95,7 +115,8 @@ void Track::Awake() {
     }
     Collider* ground = object.GetComponent<Collider>();
     if (!ground) ground = object.AddComponent<Collider>();
-    ground->SetMesh(mesh.positions, mesh.indices);
+    // Solid, not the drawn surface: a thin shell lets fast small parts through.
+    ground->SetConvexPieces(BuildSolids());
     if (PhysicsSystem* physics = GetScene().Get<PhysicsSystem>()) physics->World().SetKillPlaneY(LowestPoint() - killDepth);
 }
 

@@ -14,8 +14,9 @@ namespace gr {
 class Mesh;
 
 // The ground of a level: the surface line `profile` (x, y points in this object's space, x
-// increasing) extruded across z over `width`, cut out over the `gaps` (from x, to x), drawn and
-// collided as one static mesh on this object, which is tagged "Ground". The drive starts where
+// increasing) extruded across z over `width`, cut out over the `gaps` (from x, to x), drawn as one
+// mesh and collided as solid ground (one convex block under each stretch of the line) on this
+// object, which is tagged "Ground". The drive starts where
 // the vehicle was built: every profile runs flat just under the build grid, so the start only
 // drops the vehicle onto it.
 class Track : public Component {
@@ -49,6 +50,8 @@ public:
 
 private:
     Mesh BuildMesh() const;
+    // One convex prism per stretch of every piece, from the surface down to at least bottomY.
+    std::vector<std::vector<glm::vec3>> BuildSolids() const;
 };
 
 }  // namespace gr

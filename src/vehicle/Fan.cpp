@@ -15,7 +15,8 @@ namespace gr {
 glm::vec3 Fan::WorldThrust() const { return Rotation() * flowDirection * force; }
 
 void Fan::FixedUpdate() {
-    if (!isSpin || isDeactivated) return;
+    // A fan that came loose would push itself along for ever.
+    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject())) return;
     if (RigidBody* body = Rigidbody()) body->AddForce(WorldThrust());
     if (RigidBody* propeller = fanRb.Get()) propeller->AddRelativeTorque(flowDirection * fanSpeed);
 }

@@ -20,6 +20,16 @@ FixedJoint* PartJoints::Add(BodyPart& owner, const BodyPart& to, float breakForc
 
 FixedJoint* PartJoints::FirstFixed(const Object& object) { return object.GetComponent<FixedJoint>(); }
 
+bool PartJoints::IsJoined(const Object& object) {
+    for (const auto& component : object.Components()) {
+        const auto* joint = dynamic_cast<const FixedJoint*>(component.get());
+        if (!joint) continue;
+        const RigidBody* other = joint->connectedBody.Get();
+        if (joint->IsCreated() && !joint->IsDestroyPending() && other && !other->IsDestroyPending()) return true;
+    }
+    return false;
+}
+
 void PartJoints::Destroy(Joint& joint) {
     if (joint.IsDestroyPending()) return;
     RigidBody* own = joint.OwnBody();

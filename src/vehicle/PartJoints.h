@@ -16,6 +16,9 @@ struct PartJoints {
                            const glm::vec3* axis = nullptr);
     // The first fixed joint on the object that is not already on its way out, or null.
     static FixedJoint* FirstFixed(const Object& object);
+    // Whether a fixed joint on the object still holds it to a live body: false once its joints
+    // broke, were cut by a detach, or were never made.
+    static bool IsJoined(const Object& object);
     // Takes the joint out of the physics at once, so that the later steps of this frame already
     // run without it, and destroys its component at the end of the frame.
     static void Destroy(Joint& joint);

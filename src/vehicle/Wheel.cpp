@@ -15,7 +15,8 @@ namespace gr {
 void Wheel::FixedUpdate() {
     RigidBody* wheel = wheelRb.Get();
     if (!wheel) return;
-    if (!isSpin || isDeactivated) {
+    // A wheel that came loose is not driven either.
+    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject())) {
         wheel->SetAngularVelocity(glm::vec3(0.0f));
         return;
     }

@@ -27,6 +27,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "services/ServiceSettings.h"
+#include "services/local/LocalAppServicesPlatform.h"
 #include "services/local/LocalAttributionService.h"
 #include "services/local/LocalMediationService.h"
 #include "support/RecordingLevelAnalytics.h"
@@ -51,6 +52,7 @@ protected:
         scene.Provide<MediationService>(&mediation);
         scene.Provide<LocalMediationService>(&mediation);
         scene.Provide<AttributionService>(&attribution);
+        scene.Provide<AppServicesPlatform>(&platform);
         scene.Provide<PhysicsSystem>(&physics);
         scene.Provide<RenderSystem>(&render);
         scene.Provide<Renderer>(&renderer);
@@ -107,6 +109,7 @@ protected:
     AudioSystem audioSystem{audio};
     LocalMediationService mediation;
     LocalAttributionService attribution;
+    LocalAppServicesPlatform platform;
     Input input;
     InputSystem inputSystem{input};
     PhysicsSystem physics;

@@ -117,6 +117,7 @@ TEST_F(LevelCompilerTest, ObjectsStandOnTheSurfaceAndBridgesSpanTheirGaps) {
     EXPECT_EQ((*bridge)["overrides"]["BridgeBuilder"]["planks"], 10);
     const Json* finish = Child(level, "name", "Finish");
     ASSERT_NE(finish, nullptr);
+    EXPECT_EQ((*finish)["template"], "track/Finish");
     EXPECT_NEAR((*finish)["position"][0].get<float>(), 30.0f, 1e-4f);
     const Json* scenery = Child(level, "name", "Scenery");
     ASSERT_NE(scenery, nullptr);

@@ -50,7 +50,8 @@ TEST_F(TrackTest, TheProfileBecomesTaggedStaticGroundWithItsGaps) {
         }
         EXPECT_NEAR(*h, *p.height, 1e-5f);
         ASSERT_TRUE(hit.has_value());
-        EXPECT_NEAR(hit->point.y, *p.height, 1e-3f);
+        // Solid ground: a ray stops within the convex cast's tolerance of the surface.
+        EXPECT_NEAR(hit->point.y, *p.height, 5e-3f);
     }
     EXPECT_NEAR(physics.World().KillPlaneY(), track->LowestPoint() - track->killDepth, 1e-5f);
 }

@@ -1,6 +1,7 @@
 #include "app/lib/CampaignTally.h"
 
 #include "engine/core/Scene.h"
+#include "game/LevelStars.h"
 #include "ui/CoinsManager.h"
 
 namespace gr {
@@ -11,6 +12,9 @@ CampaignTally CampaignTally::Take(Scene&) {
     return t;
 }
 
-int CampaignTally::StarsOfLevel(Scene&) { return 0; }
+int CampaignTally::StarsOfLevel(Scene&) {
+    const LevelStars* stars = LevelStars::Instance.Get();
+    return stars ? stars->Current().Count() : 0;
+}
 
 }  // namespace gr

@@ -21,8 +21,10 @@
 #include "engine/core/store/SqliteKeyValueStore.h"
 #include "engine/core/store/StoreDatabase.h"
 #include "game/GameComponents.h"
+#include "game/LevelManager.h"
 #include "services/ServiceSettings.h"
 #include "services/local/LocalAppAnalytics.h"
+#include "services/local/LocalAppServicesPlatform.h"
 #include "services/local/LocalAttributionService.h"
 #include "services/local/LocalLevelAnalytics.h"
 #include "services/local/LocalMediationService.h"
@@ -108,9 +110,13 @@ void GameHost::ProvideServices() {
     scene.Provide<MediationService>(mediation.get());
     scene.Provide<LocalMediationService>(mediation.get());  // the screens draw its video overlay
     services_.push_back(mediation);
-    auto attribution = std::make_shared<LocalAttributionService>();
+    auto attribution = std::make_shared<LocalAttributionService>(events_.get());
     scene.Provide<AttributionService>(attribution.get());
     services_.push_back(attribution);
+    auto platform = std::make_shared<LocalAppServicesPlatform>(
+        ParseDependencyStatus(ServiceSettings::Current().dependencyStatus).value_or(DependencyStatus::Available));
+    scene.Provide<AppServicesPlatform>(platform.get());
+    services_.push_back(platform);
 
     input_ = std::make_unique<Input>();
     scene.Provide<Input>(input_.get());
@@ -162,6 +168,7 @@ bool GameHost::Start() {
     RegisterGameComponents();
     ProvideServices();
     if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);
+    LevelManager::levelTemplate = options_.levelTemplate;
     scene_->SetSceneList({"scenes/game"});
     return scene_->LoadSceneNow(0);
 }

@@ -27,6 +27,7 @@ struct HostOptions {
     std::string dataDir;
     std::optional<int> startLevel;  // overrides the saved level index once, before the scene loads
     bool logToStderr = true;
+    std::string levelTemplate;  // a template played instead of the level (a test track)
     // Synthesised clips and the baked font kept between runs; empty means "cache" in dataDir.
     std::string cacheDir;
 };

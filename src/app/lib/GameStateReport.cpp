@@ -1,7 +1,10 @@
 #include "app/lib/GameStateReport.h"
 
 #include "app/lib/BuildAutomation.h"
+#include "app/lib/LevelStateReport.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/TutorialAutomation.h"
+#include "app/lib/TrackStateReport.h"
 #include "app/lib/VehicleAutomation.h"
 
 #include "build/BodyPart.h"
@@ -37,8 +40,7 @@ Json DescribeGrid() {
 
 Json DescribeGameState(Scene& scene) {
     Json j;
-    if (LevelManager* lm = LevelManager::Instance.Get()) {
-        j["level"] = lm->CurrentLevel();
+    if (LevelManager::Instance) {
         j["tryCount"] = LevelManager::TryCount();
     }
     if (CoinsManager* coins = CoinsManager::Instance.Get()) {
@@ -49,10 +51,13 @@ Json DescribeGameState(Scene& scene) {
         j["isVictory"] = gm->isVictory;
         j["isDefeat"] = gm->isDefeat;
     }
+    j["level"] = DescribeLevel(scene);
     j["grid"] = DescribeGrid();
     j["build"] = DescribeBuild(scene);
     j["screens"] = DescribeScreens(scene);
     j["vehicle"] = DescribeVehicle(scene);
+    j["track"] = DescribeTrack(scene);
+    j["tutorial"] = DescribeTutorial(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }

@@ -22,8 +22,7 @@ void AudioBackend::Update(float dt) {
     pendingFrames_ += static_cast<double>(dt) * AudioClip::kSampleRate;
     const auto frames = static_cast<std::size_t>(std::floor(pendingFrames_));
     pendingFrames_ -= static_cast<double>(frames);
-    silence_.resize(frames * static_cast<std::size_t>(mixer_.Channels()));
-    mixer_.Mix(silence_.data(), frames);
+    mixer_.Advance(frames);
     mixer_.Reap();
 }
 

@@ -34,7 +34,7 @@ public:
     bool IsPlaying(VoiceId id) const { return mixer_.IsPlaying(id); }
 
     // Once per frame. Releases finished voices; without a device, also moves every voice on by
-    // dt of silent output, so clips end on time in a headless run.
+    // dt without mixing anything, so clips end on time in a headless run.
     void Update(float dt);
     // True when a device is pulling from the mixer on its own thread.
     virtual bool HasDevice() const { return false; }
@@ -46,7 +46,6 @@ protected:
 private:
     AudioMixer mixer_;
     double pendingFrames_ = 0.0;
-    std::vector<float> silence_;
 };
 
 }  // namespace gr

@@ -183,4 +183,57 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     }
 }
 
+// The voice's gain ramp is stepped frame by frame as in MixVoice, so that gains match exactly;
+// once it has settled the position jumps ahead in one go.
+void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
+    const std::size_t length = voice.clip->Samples().size();
+    std::size_t i = 0;
+    for (; i < frames; ++i) {
+        const float target = voice.state == State::Stopping ? 0.0f : voice.volume;
+        if (voice.gain == target) break;
+        voice.gain = RampTowards(voice.gain, target);
+        if (voice.state == State::Stopping && voice.gain <= 0.0f) {
+            voice.state = State::Finished;
+            return;
+        }
+        if (++voice.position >= length) {
+            if (!voice.loop) {
+                voice.state = State::Finished;
+                return;
+            }
+            voice.position = 0;
+        }
+    }
+    const std::size_t rest = frames - i;
+    if (rest == 0) return;
+    if (voice.state == State::Stopping) {  // already silent: mixing would end it at once
+        voice.state = State::Finished;
+        return;
+    }
+    if (voice.position + rest >= length && !voice.loop) {
+        voice.state = State::Finished;
+        return;
+    }
+    voice.position = (voice.position + rest) % length;
+}
+
+void AudioMixer::AdvanceChunk(std::size_t frames) {
+    const bool paused = AudioListener::IsPaused();
+    const float target = paused ? 0.0f : AudioListener::Volume();
+    if (paused && masterGain_ <= 0.0f) return;
+    const std::size_t heard = paused ? FramesUntilSilent(frames) : frames;
+    for (auto& voice : voices_)
+        if (voice.state != State::Finished) AdvanceVoice(voice, heard);
+    for (std::size_t i = 0; i < frames && masterGain_ != target; ++i) masterGain_ = RampTowards(masterGain_, target);
+}
+
+void AudioMixer::Advance(std::size_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kChunk);
+        AdvanceChunk(n);
+        frames -= n;
+    }
+}
+
 }  // namespace gr

@@ -46,6 +46,9 @@ public:
     // Writes frames × Channels() interleaved samples. The sum passes unchanged up to 0.8 and is
     // then bent smoothly towards full scale, never past it.
     void Mix(float* out, std::size_t frames);
+    // Moves every voice on by `frames` exactly as Mix() would, without summing any sample: what
+    // a run without a device uses so that clips still end on time.
+    void Advance(std::size_t frames);
 
 private:
     enum class State { Playing, Stopping, Finished };
@@ -65,6 +68,8 @@ private:
     void MakeRoom();
     void MixVoice(Voice& voice, std::size_t frames);
     void MixChunk(float* out, std::size_t frames);
+    void AdvanceVoice(Voice& voice, std::size_t frames);
+    void AdvanceChunk(std::size_t frames);
     std::size_t FramesUntilSilent(std::size_t frames) const;
 
     mutable std::mutex mutex_;

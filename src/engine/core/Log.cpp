@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace gr {
 namespace {
+// Lines may come from other threads (an outside service's completion step): one line at a time
+// reaches the sinks. Recursive, because a sink may add or remove sinks while it writes.
+std::recursive_mutex& LogMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
 std::vector<std::shared_ptr<LogSink>>& Sinks() {
     static std::vector<std::shared_ptr<LogSink>> sinks;
     return sinks;
@@ -18,16 +25,24 @@ const char* LevelName(LogLevel level) {
 }
 }  // namespace
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
+    Sinks().push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
     auto& s = Sinks();
     s.erase(std::remove(s.begin(), s.end(), sink), s.end());
 }
 
-void Log::ClearSinks() { Sinks().clear(); }
+void Log::ClearSinks() {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
+    Sinks().clear();
+}
 
 void Log::Write(LogLevel level, const std::string& line) {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
     // Copy: a sink may remove itself while being written to.
     auto sinks = Sinks();
     for (auto& sink : sinks) sink->Write(level, line);
@@ -60,6 +75,7 @@ void CaptureLogSink::Write(LogLevel level, const std::string& line) {
 }
 
 std::vector<std::string> CaptureLogSink::TakeLines() {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
     std::vector<std::string> out;
     out.swap(lines_);
     levels_.clear();
@@ -67,6 +83,7 @@ std::vector<std::string> CaptureLogSink::TakeLines() {
 }
 
 std::vector<std::string> CaptureLogSink::Problems() const {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
     std::vector<std::string> out;
     for (size_t i = 0; i < lines_.size(); ++i)
         if (levels_[i] != LogLevel::Info) out.push_back(lines_[i]);

@@ -18,6 +18,7 @@ public:
 };
 
 // The process-wide debug log: a list of sinks. Class-wide on purpose, it outlives scene loads.
+// Any thread may write; lines reach the sinks one at a time.
 class Log {
 public:
     static void AddSink(std::shared_ptr<LogSink> sink);
@@ -54,6 +55,7 @@ private:
 };
 
 // Keeps lines in memory, for tests and for the automation driver's "log since last read".
+// TakeLines and Problems may run while other threads log; Lines() only while none does.
 class CaptureLogSink : public LogSink {
 public:
     // 0 keeps every line; otherwise only the newest maxLines are kept.

@@ -27,6 +27,9 @@ struct BodyDesc {
     glm::vec3 inertiaScale{1.0f};    // multiplies the inertia computed from the colliders
     bool planar = false;             // translate in x/y only, rotate about z only
     bool neverSleep = false;
+    // Continuous collision against static geometry: a fast body is stopped at a surface it would
+    // pass within one step. The probe is sized from the body's colliders.
+    bool continuous = false;
     PhysicsUserData userData;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/PieceContacts.h"
 
 namespace gr {
 namespace {
@@ -34,6 +35,7 @@ BodyRecord& BodyStore::CreateBody(const BodyDesc& desc) {
     b.inertiaScale = desc.inertiaScale;
     b.kinematic = desc.kinematic;
     b.neverSleep = desc.neverSleep;
+    b.continuous = desc.continuous;
     b.userData = desc.userData;
     b.compound = std::make_unique<btCompoundShape>();
 
@@ -72,7 +74,7 @@ void BodyStore::DestroyBody(BodyRecord& b) {
 ColliderRecord* BodyStore::CreateCollider(const ColliderDesc& desc, BodyRecord* body) {
     std::string error;
     std::unique_ptr<ColliderShape> shape = ColliderShape::Build(desc.shape, desc.scale, error);
-    if (shape && body && shape->IsMesh()) error = "a triangle mesh can only be static geometry";
+    if (shape && body && shape->IsStaticOnly()) error = "a triangle mesh or convex pieces can only be static geometry";
     if (!shape || !error.empty()) {
         Log::Warning("physics: collider refused: {}", error);
         return nullptr;
@@ -92,6 +94,7 @@ ColliderRecord* BodyStore::CreateCollider(const ColliderDesc& desc, BodyRecord* 
         int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
+        if (c.shape->Faces()) PieceContacts::Mark(*c.object);
         c.object->setFriction(desc.friction);
         c.object->setRestitution(desc.restitution);
     }
@@ -253,6 +256,7 @@ void BodyStore::RebuildShape(BodyRecord& b) {
     b.shapeChildren = std::move(solid);
     b.directShape = direct;
     ApplyMass(b);
+    ApplyContinuous(b);
     // A sleeping body that lost the collider it rested on must fall.
     b.rigid->activate(true);
     if (wasInWorld) AddRigid(b);
@@ -289,6 +293,23 @@ void BodyStore::ApplyMass(BodyRecord& b) {
         if (b.inWorld) b.rigid->setGravity(world_.getGravity());
     }
     b.rigid->updateInertiaTensor();
+}
+
+void BodyStore::ApplyContinuous(BodyRecord& b) {
+    if (!b.continuous || b.shapeChildren.empty()) {
+        b.rigid->setCcdMotionThreshold(0.0f);
+        return;
+    }
+    // The probe is a ball inside the shape's bounds at their centre. Smaller than the thinnest
+    // side, so that it never touches what the body rests on; swept once a step moves the body
+    // half that side, well before it could pass a surface.
+    btVector3 lo, hi;
+    b.rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = 0.5f * (hi - lo);
+    const btScalar thinnest = half[half.minAxis()];
+    b.ccdCentre = 0.5f * (lo + hi);
+    b.rigid->setCcdSweptSphereRadius(0.8f * thinnest);
+    b.rigid->setCcdMotionThreshold(0.5f * thinnest);
 }
 
 void BodyStore::ApplyActivation(BodyRecord& b) {

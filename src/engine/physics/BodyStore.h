@@ -43,6 +43,7 @@ private:
     void RebuildShape(BodyRecord& body);
     void ApplyMass(BodyRecord& body);
     void ApplyActivation(BodyRecord& body);
+    void ApplyContinuous(BodyRecord& body);
     void WakeAround(const btCollisionObject& leaving);
     void AddObject(ColliderRecord& collider);
     void RemoveObject(ColliderRecord& collider);

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "engine/physics/CcdWorld.h"
+
 namespace gr {
 
 // The Bullet objects one world is made of, built in dependency order and torn down in reverse.
 // Single-threaded discrete world with the sequential-impulse solver (the others were far slower or
-// unstable for jointed vehicles).
+// unstable for jointed vehicles), and continuous collision for bodies that ask for it.
 class BulletContext {
 public:
     BulletContext();
@@ -23,7 +25,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<CcdWorld> world_;
 };
 
 }  // namespace gr

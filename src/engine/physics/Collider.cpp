@@ -33,6 +33,7 @@ ShapeDesc Collider::Shape() const {
     if (shape == "cylinder") return ShapeDesc::Cylinder(radius, height, ax);
     if (shape == "hull") return ShapeDesc::ConvexHull(points);
     if (shape == "mesh") return ShapeDesc::TriangleMesh(meshVertices_, meshIndices_);
+    if (shape == "pieces") return ShapeDesc::ConvexPieces(pieces_);
     if (shape != "box") Log::Warning("unknown collider shape '{}' on {}; using a box", shape, GetObject().Path());
     return ShapeDesc::Box(size * 0.5f);
 }
@@ -40,7 +41,8 @@ ShapeDesc Collider::Shape() const {
 void Collider::CreateOn(RigidBody* rb) {
     if (!world_) return;
     if (handle_) world_->DestroyCollider(handle_);
-    if (shape == "mesh" && meshVertices_.empty()) return;  // waits for SetMesh
+    // Wait for SetMesh or SetConvexPieces.
+    if ((shape == "mesh" && meshVertices_.empty()) || (shape == "pieces" && pieces_.empty())) return;
     ColliderDesc desc;
     desc.shape = Shape();
     desc.scale = GetTransform().LossyScale();
@@ -68,6 +70,12 @@ void Collider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_
     shape = "mesh";
     meshVertices_ = std::move(vertices);
     meshIndices_ = std::move(indices);
+    if (world_) CreateOn(nullptr);
+}
+
+void Collider::SetConvexPieces(std::vector<std::vector<glm::vec3>> pieces) {
+    shape = "pieces";
+    pieces_ = std::move(pieces);
     if (world_) CreateOn(nullptr);
 }
 

@@ -15,7 +15,8 @@ class RigidBody;
 // One collision shape on a scene object. It joins the nearest rigid body above it (its own object
 // included) as part of a compound; without one it is static geometry. The tag of the collider is
 // the object's tag. shape: "box" (size = full extents), "sphere" (radius), "capsule" and "cylinder"
-// (radius, height, axis 0/1/2), "hull" (points), "mesh" (given in code through SetMesh; static only).
+// (radius, height, axis 0/1/2), "hull" (points), "mesh" (given in code through SetMesh; static only),
+// "pieces" (solid convex pieces given in code through SetConvexPieces; static only).
 class Collider : public Component {
 public:
     std::string shape = "box";
@@ -31,7 +32,8 @@ public:
     static void Fields(FieldTable<Collider>& t) {
         t.Field("shape", &Collider::shape).Field("size", &Collider::size).Field("center", &Collider::center)
             .Field("radius", &Collider::radius).Field("height", &Collider::height).Field("axis", &Collider::axis)
-            .Field("points", &Collider::points).Field("isTrigger", &Collider::isTrigger).Field("friction", &Collider::friction);
+            .Field("points", &Collider::points).Field("isTrigger", &Collider::isTrigger).Field("friction", &Collider::friction)
+            .Field("enabled", &Collider::enabled);
     }
 
     void Awake() override;
@@ -39,6 +41,8 @@ public:
 
     // Replaces the shape by a static triangle mesh in the object's local space.
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    // Replaces the shape by static solid geometry: one convex hull per piece, in local space.
+    void SetConvexPieces(std::vector<std::vector<glm::vec3>> pieces);
     void SetEnabled(bool enabled);
     ColliderHandle Handle() const { return handle_; }
     RigidBody* AttachedBody() const { return body_.Get(); }
@@ -57,6 +61,7 @@ private:
     Ref<RigidBody> body_;
     std::vector<glm::vec3> meshVertices_;
     std::vector<std::uint32_t> meshIndices_;
+    std::vector<std::vector<glm::vec3>> pieces_;
     bool colliderEnabled_ = true;
 };
 

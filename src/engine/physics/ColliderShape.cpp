@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/PieceFaces.h"
 
 namespace gr {
 namespace {
@@ -47,20 +48,26 @@ btAlignedObjectArray<btVector3> ShrunkByMargin(const btAlignedObjectArray<btVect
     return shrunk.size() >= 4 ? shrunk : points;
 }
 
-std::unique_ptr<btCollisionShape> MakeHull(const ShapeDesc& d, std::string& error) {
-    if (d.points.empty()) {
+// Ground pieces get a thin margin: the rounding it puts on their edges would otherwise leave a
+// groove as deep as the margin where two pieces meet.
+constexpr float kPieceMargin = 0.01f;
+
+std::unique_ptr<btConvexHullShape> MakeHull(const std::vector<glm::vec3>& source, const glm::vec3& scale,
+                                            float margin, std::string& error) {
+    if (source.empty()) {
         error = "convex hull without points";
         return nullptr;
     }
     btAlignedObjectArray<btVector3> points;
-    for (const glm::vec3& p : d.points) {
+    for (const glm::vec3& p : source) {
         if (!Finite(p)) {
             error = "convex hull point is not finite";
             return nullptr;
         }
-        points.push_back(ToBt(p));
+        points.push_back(ToBt(p * scale));
     }
     auto hull = std::make_unique<btConvexHullShape>();
+    if (margin > 0.0f) hull->setMargin(margin);
     const btAlignedObjectArray<btVector3> shrunk = ShrunkByMargin(points, hull->getMargin());
     for (int i = 0; i < shrunk.size(); ++i) hull->addPoint(shrunk[i], false);
     hull->recalcLocalAabb();
@@ -98,12 +105,16 @@ std::unique_ptr<ColliderShape> ColliderShape::Build(const ShapeDesc& d, const gl
             if (d.type == ShapeType::Cylinder) out->shape_ = MakeCylinder(d);
             break;
         case ShapeType::ConvexHull:
-            out->shape_ = MakeHull(d, error);
+            out->shape_ = MakeHull(d.points, glm::vec3(1.0f), 0.0f, error);
             if (!out->shape_) return nullptr;
             break;
         case ShapeType::TriangleMesh:
             // Scale is baked into the vertices: scaling a BVH mesh afterwards rebuilds its tree.
             if (!out->BuildMesh(d, scale, error)) return nullptr;
+            return out;
+        case ShapeType::ConvexPieces:
+            // Baked in too: a compound's children keep their own scale.
+            if (!out->BuildPieces(d, scale, error)) return nullptr;
             return out;
     }
     out->shape_->setLocalScaling(ToBt(glm::abs(scale)));
@@ -136,6 +147,26 @@ bool ColliderShape::BuildMesh(const ShapeDesc& d, const glm::vec3& scale, std::s
         int(indices_.size() / 3), indices_.data(), int(3 * sizeof(int)), int(d.vertices.size()), vertices_.data(),
         int(3 * sizeof(float)));
     shape_ = std::make_unique<btBvhTriangleMeshShape>(meshInterface_.get(), true);
+    return true;
+}
+
+bool ColliderShape::BuildPieces(const ShapeDesc& d, const glm::vec3& scale, std::string& error) {
+    if (d.pieces.empty()) {
+        error = "convex pieces without a piece";
+        return false;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, int(d.pieces.size()));
+    for (const std::vector<glm::vec3>& piece : d.pieces) {
+        std::unique_ptr<btConvexHullShape> hull = MakeHull(piece, scale, kPieceMargin, error);
+        if (!hull) return false;
+        compound->addChildShape(btTransform::getIdentity(), hull.get());
+        pieces_.push_back(std::move(hull));
+    }
+    shape_ = std::move(compound);
+    std::vector<std::vector<glm::vec3>> scaled = d.pieces;
+    for (auto& piece : scaled)
+        for (glm::vec3& p : piece) p *= scale;
+    faces_ = std::make_unique<PieceFaces>(scaled);
     return true;
 }
 

@@ -46,6 +46,8 @@ struct BodyRecord {
     std::vector<ColliderRecord*> colliders;      // every attached collider, triggers included
     std::vector<ColliderRecord*> shapeChildren;  // child index in the body's shape -> collider
     bool directShape = false;                    // shapeChildren[0]'s shape is the body's shape
+    bool continuous = false;
+    btVector3 ccdCentre{0, 0, 0};                // where the continuous-collision probe sits, body frame
     std::vector<JointRecord*> joints;
 };
 

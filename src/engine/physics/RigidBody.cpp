@@ -23,6 +23,7 @@ void RigidBody::Awake() {
     desc.inertiaScale = inertiaScale;
     desc.planar = planar;
     desc.neverSleep = neverSleep;
+    desc.continuous = continuous;
     desc.userData.user = this;
     desc.userData.tag = GetObject().tag;
     body_ = world_->CreateBody(desc);

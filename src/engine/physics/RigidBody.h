@@ -24,13 +24,16 @@ public:
     // Move in the x/y plane only and rotate about z only.
     bool planar = false;
     bool neverSleep = true;
+    // Stopped at the ground instead of passing through it when fast: a probe sized from the
+    // colliders is swept along each step that moves the body far.
+    bool continuous = true;
 
     static void Fields(FieldTable<RigidBody>& t) {
         t.Field("mass", &RigidBody::mass).Field("isKinematic", &RigidBody::isKinematic)
             .Field("linearDamping", &RigidBody::linearDamping).Field("angularDamping", &RigidBody::angularDamping)
             .Field("friction", &RigidBody::friction).Field("restitution", &RigidBody::restitution)
             .Field("inertiaScale", &RigidBody::inertiaScale).Field("planar", &RigidBody::planar)
-            .Field("neverSleep", &RigidBody::neverSleep);
+            .Field("neverSleep", &RigidBody::neverSleep).Field("continuous", &RigidBody::continuous);
     }
 
     void Awake() override;

@@ -6,7 +6,7 @@
 
 namespace gr {
 
-enum class ShapeType { Box, Sphere, Capsule, Cylinder, ConvexHull, TriangleMesh };
+enum class ShapeType { Box, Sphere, Capsule, Cylinder, ConvexHull, TriangleMesh, ConvexPieces };
 
 // Geometry of one collider in its own frame. Sizes are in metres; the collider's scale multiplies
 // them. Build one with the named constructors below.
@@ -19,6 +19,7 @@ struct ShapeDesc {
     std::vector<glm::vec3> points;        // ConvexHull: the hull of these points
     std::vector<glm::vec3> vertices;      // TriangleMesh
     std::vector<std::uint32_t> indices;   // TriangleMesh: three per triangle
+    std::vector<std::vector<glm::vec3>> pieces;  // ConvexPieces: one convex hull per entry
 
     static ShapeDesc Box(const glm::vec3& halfExtents) {
         ShapeDesc s;
@@ -60,6 +61,15 @@ struct ShapeDesc {
         s.type = ShapeType::TriangleMesh;
         s.vertices = std::move(vertices);
         s.indices = std::move(indices);
+        return s;
+    }
+    // Static colliders only: solid ground made of convex pieces that meet face to face. Unlike a
+    // triangle mesh it has an inside, so a body that got into it is pushed back out of the nearest
+    // face instead of falling through.
+    static ShapeDesc ConvexPieces(std::vector<std::vector<glm::vec3>> pieces) {
+        ShapeDesc s;
+        s.type = ShapeType::ConvexPieces;
+        s.pieces = std::move(pieces);
         return s;
     }
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
+#include "engine/core/store/SqliteEventLog.h"
 #include "services/MediationService.h"
 
 namespace gr {
@@ -14,7 +16,17 @@ namespace gr {
 struct LocalAttributionService::Journal {
     std::vector<AttributionCall> calls;
     double revenue = 0.0;
-    void Add(std::string operation, std::string detail) { calls.push_back({std::move(operation), std::move(detail)}); }
+    SqliteEventLog* events = nullptr;
+
+    void Add(std::string operation, std::string detail) {
+        if (events) {
+            // The key is a secret of the build: the durable record names the call only.
+            OrderedJson payload = OrderedJson::object();
+            if (operation != "GetInstance") payload["detail"] = detail;
+            events->Append(kService, operation, CompactJson(payload));
+        }
+        calls.push_back({std::move(operation), std::move(detail)});
+    }
 };
 
 namespace {
@@ -59,7 +71,9 @@ private:
 
 }  // namespace
 
-LocalAttributionService::LocalAttributionService() : journal_(std::make_shared<Journal>()) {}
+LocalAttributionService::LocalAttributionService(SqliteEventLog* events) : journal_(std::make_shared<Journal>()) {
+    journal_->events = events;
+}
 
 LocalAttributionService::~LocalAttributionService() = default;
 

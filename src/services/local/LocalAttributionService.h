@@ -8,6 +8,8 @@
 
 namespace gr {
 
+class SqliteEventLog;
+
 // One request the attribution service received, in arrival order.
 struct AttributionCall {
     std::string operation;  // "GetInstance", "SetAppStoreType", "Connect", "Subscribe", "Impression"
@@ -18,11 +20,15 @@ struct AttributionCall {
 // An attribution service that records what it was asked, for the automation driver and tests;
 // nothing leaves the device. One instance per key, handed out again on every GetInstance. An
 // instance takes impressions from a mediation service once however often it is subscribed, so
-// repeated subscriptions never count the same revenue twice. The record lives in memory only and
-// is never logged (it holds the key).
+// repeated subscriptions never count the same revenue twice. The in-memory record holds the key
+// and is never logged.
 class LocalAttributionService : public AttributionService {
 public:
-    LocalAttributionService();
+    static constexpr const char* kService = "attribution";
+
+    // With an event log, every call is also appended to it (service "attribution", the
+    // operation as the name), the key left out.
+    explicit LocalAttributionService(SqliteEventLog* events = nullptr);
     ~LocalAttributionService() override;
 
     AttributionHandle GetInstance(const std::string& key) override;

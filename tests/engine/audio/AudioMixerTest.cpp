@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioListener.h"
@@ -147,6 +148,57 @@ TEST_F(AudioMixerTest, EmptyClipsAndUnknownIdsAreHarmless) {
     mixer.SetVolume(12345, 0.5f);
     EXPECT_FALSE(mixer.IsPlaying(12345));
     EXPECT_FLOAT_EQ(Mix(mixer, 1)[0], 0.0f);
+}
+
+}  // namespace
+}  // namespace gr
+
+namespace gr {
+namespace {
+
+// Without a device the mixer only moves its voices on. Whatever happened meanwhile (volume ramps,
+// stops, loops, a clip running out, the listener pausing), a mixer that advanced must then sound
+// exactly like one that mixed the same frames.
+TEST(AudioMixerAdvanceTest, AdvancingLeavesTheVoicesWhereMixingWould) {
+    struct Step {
+        std::size_t frames;
+        std::function<void(AudioMixer&, std::vector<VoiceId>&)> then;
+    };
+    const std::vector<Step> script = {
+        {100, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetVolume(v[0], 0.3f); }},
+        {2500, [](AudioMixer& m, std::vector<VoiceId>& v) { m.Stop(v[1]); }},
+        {130, [](AudioMixer&, std::vector<VoiceId>&) { AudioListener::SetPause(true); }},
+        {3000, [](AudioMixer&, std::vector<VoiceId>&) { AudioListener::SetPause(false); }},
+        {777, [](AudioMixer& m, std::vector<VoiceId>& v) { v.push_back(m.Start(test::CountingClip("late", 333), 0.7f, false)); }},
+        {5000, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetLoop(v[0], false); }},
+        {9000, nullptr},
+    };
+    AudioListener::Reset();
+    AudioMixer mixed(2), advanced(2);
+    std::vector<VoiceId> mv, av;
+    for (auto* pair : {&mixed, &advanced}) {
+        auto& ids = pair == &mixed ? mv : av;
+        ids.push_back(pair->Start(test::CountingClip("loop", 1000), 1.0f, true));
+        ids.push_back(pair->Start(test::ConstantClip("hum", 4000, 0.4f), 0.9f, false));
+        ids.push_back(pair->Start(test::CountingClip("short", 500), 0.5f, false));
+    }
+    std::vector<float> scratch;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        SCOPED_TRACE(i);
+        scratch.assign(script[i].frames * 2, 0.0f);
+        mixed.Mix(scratch.data(), script[i].frames);
+        advanced.Advance(script[i].frames);
+        if (script[i].then) {
+            script[i].then(mixed, mv);
+            script[i].then(advanced, av);
+        }
+        for (std::size_t k = 0; k < mv.size(); ++k) EXPECT_EQ(mixed.IsPlaying(mv[k]), advanced.IsPlaying(av[k])) << k;
+        std::vector<float> a(2 * 300), b(2 * 300);
+        mixed.Mix(a.data(), 300);
+        advanced.Mix(b.data(), 300);
+        ASSERT_EQ(a, b);
+    }
+    AudioListener::Reset();
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "app/lib/TrackStateReport.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "track/Bridge.h"
+#include "track/Coins.h"
+#include "track/DestroyObject.h"
+#include "track/Enemy.h"
+#include "track/RockFall.h"
+#include "ui/CoinsManager.h"
+
+namespace gr {
+namespace {
+
+Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+Json Entry(const char* kind, const Component& c, const char* state) {
+    const Object& o = c.GetObject();
+    return Json{{"kind", kind}, {"path", o.Path()}, {"position", Vec(o.GetTransform().Position())}, {"state", state}};
+}
+
+Json DescribeEnemy(const Enemy& e) {
+    Json j = Entry("enemy", e, e.isDie ? "dead" : "alive");
+    // Where the figure itself is: the first limb, which tumbles away from the root after death.
+    if (const Ragdoll* r = e.ragdoll.Get(); r && !r->bodyParts.empty() && r->bodyParts[0])
+        j["body"] = Vec(r->bodyParts[0]->GetTransform().Position());
+    return j;
+}
+
+Json DescribeProp(const DestroyObject& p) {
+    const bool broken = p.GetObject().GetComponent<Collider>() == nullptr;
+    Json j = Entry("prop", p, broken ? "broken" : "whole");
+    int pieces = 0, falling = 0;
+    for (const RigidBody* rb : p.GetObject().GetComponentsInChildren<RigidBody>()) {
+        ++pieces;
+        if (!rb->IsKinematic()) ++falling;
+    }
+    j["pieces"] = pieces;
+    j["freePieces"] = falling;
+    return j;
+}
+
+Json DescribeRock(const RockFall& r) { return Entry("rock", r, r.IsHanging() ? "hanging" : "falling"); }
+
+Json DescribeBridge(const Bridge& b) {
+    Json j = Entry("bridge", b, "built");
+    Json planks = Json::array();
+    for (const Ref<Joint>& joint : b.joints) {
+        if (!joint) continue;
+        const Object& plank = joint->GetObject();
+        const RigidBody* rb = plank.GetComponent<RigidBody>();
+        planks.push_back(Json{{"position", Vec(plank.GetTransform().Position())},
+                              {"fixed", rb && rb->IsKinematic()},
+                              {"linked", joint->IsCreated()}});
+    }
+    j["planks"] = planks;
+    return j;
+}
+
+Json DescribeCoin(const Coins& c) {
+    Json j = Entry("coin", c, c.isCollected ? "collected" : "present");
+    j["count"] = c.count;
+    return j;
+}
+
+template <typename T, typename Fn>
+void Collect(Scene& scene, Json& out, Fn describe) {
+    for (Object* root : scene.Roots())
+        for (const T* c : root->GetComponentsInChildren<T>()) out.push_back(describe(*c));
+}
+
+}  // namespace
+
+Json DescribeTrack(Scene& scene) {
+    Json objects = Json::array();
+    Collect<Enemy>(scene, objects, DescribeEnemy);
+    Collect<DestroyObject>(scene, objects, DescribeProp);
+    Collect<RockFall>(scene, objects, DescribeRock);
+    Collect<Bridge>(scene, objects, DescribeBridge);
+    Collect<Coins>(scene, objects, DescribeCoin);
+    Json j{{"objects", objects}};
+    if (const CoinsManager* wallet = CoinsManager::Instance.Get()) j["earnedCoins"] = wallet->GetEarnedCoins();
+    return j;
+}
+
+}  // namespace gr
