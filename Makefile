@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean test-arm64 web test-web
+.PHONY: play test setup build-dev build-release bench clean test-arm64 web test-web play-web
 
 JOBS ?= $(shell nproc)
 
@@ -36,6 +36,11 @@ test-arm64:
 web:
 	@bash scripts/setup-web
 	@JOBS=$(JOBS) bash scripts/web
+
+# Serves the page on this machine only; open the address in a browser.
+play-web: web
+	@echo "open http://127.0.0.1:8000/gridrig.html"
+	@cd build/web && python3 -m http.server 8000 --bind 127.0.0.1
 
 # The test programs under node, then the page in headless Chromium.
 test-web: web
