@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean test-arm64 web test-web play-web
+.PHONY: play test setup build-dev build-release bench clean check-odr test-arm64 web test-web play-web
 
 JOBS ?= $(shell nproc)
 
@@ -46,6 +46,12 @@ play-web: web
 test-web: web
 	@ctest --preset web -j $(JOBS)
 	@node tests/web/page-test.mjs build/web
+
+# Links the game with link-time optimisation, where the compiler sees every class definition at
+# once: two different classes under one name are an error (-Werror=odr) instead of a lucky build.
+check-odr: setup
+	@cmake --preset odr >/dev/null
+	@cmake --build --preset odr -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/BrowserMain.h"
@@ -29,12 +31,27 @@ struct Args {
     bool automation = false;
     long frames = -1;
     std::string dataDir;
-    std::string contentDir = GR_CONTENT_DIR;
+    std::string contentDir;
     std::string screenshot;
     int level = -1;
     std::string levelTemplate;
     std::string campaign;
+    std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
 };
+
+// Exit statuses, listed in the README: 0 done, 1 the game content could not be loaded, 2 the
+// command line was refused (the reason is printed).
+constexpr int kExitContent = 1;
+constexpr int kExitUsage = 2;
+
+// "1024x768" -> {1024, 768}; nullopt for anything else, or a side outside 64..8192.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%5d%c%5d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+    return std::make_pair(w, h);
+}
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
@@ -87,13 +104,13 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<std::pair<int, int>>& size) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
     options.title = "gridrig";
-    options.width = offscreen ? 1920 : 1280;
-    options.height = offscreen ? 1080 : 720;
+    options.width = size ? size->first : offscreen ? 1920 : 1280;
+    options.height = size ? size->second : offscreen ? 1080 : 720;
     options.hidden = offscreen;
     return gr::SdlWindow::Create(options);
 }
@@ -116,9 +133,12 @@ int main(int argc, char** argv) {
     Args args;
     app.add_flag("--headless", args.headless, "Run without window or sound at a fixed frame time of 1/60 s");
     app.add_option("--frames", args.frames, "Stop after this many frames (headless default: 600)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", args.dataDir, "Directory for the save store and log");
-    app.add_option("--content-dir", args.contentDir, "The game's content folder")->capture_default_str();
+        ->check(CLI::Range(0L, 2147483647L));
+    // An empty folder name would quietly mean the default save folder.
+    app.add_option("--data-dir", args.dataDir, "Directory for the save store and log")
+        ->check([](const std::string& dir) { return dir.empty() ? std::string("must not be empty") : std::string(); });
+    app.add_option("--content-dir", args.contentDir, "Read the game content from this folder")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--level-template", args.levelTemplate, "Play this template instead of the level (testlevels/AllObjects)");
@@ -126,19 +146,30 @@ int main(int argc, char** argv) {
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);  // prints the help, the version or the reason
+        return code == 0 ? 0 : kExitUsage;
+    }
 #ifdef __EMSCRIPTEN__
     return gr::RunInBrowser();
 #endif
+    const auto size = args.size.empty() ? std::nullopt : ParseSize(args.size);
+    if (!args.size.empty() && !size) {
+        std::cerr << "gridrig: --size wants WIDTHxHEIGHT with each side from 64 to 8192, e.g. 1024x768\n";
+        return kExitUsage;
+    }
 
     gr::HostOptions options;
-    options.contentDir = args.contentDir;
+    options.contentDir = args.contentDir.empty() ? std::string(GR_CONTENT_DIR) : args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
     options.levelTemplate = args.levelTemplate;
     if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {
         std::cerr << "gridrig: --campaign plays from a fresh save; give an empty --data-dir\n";
-        return 2;
+        return kExitUsage;
     }
     gr::GameHost host(options);
 
@@ -148,7 +179,7 @@ int main(int argc, char** argv) {
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
-        window = OpenWindow(args.headless);
+        window = OpenWindow(args.headless, size);
         if (window) {
             // The host keeps a share of the window so its context outlives the renderer.
             if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);
@@ -162,7 +193,7 @@ int main(int argc, char** argv) {
 
     if (!host.Start()) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
-        return 1;
+        return kExitContent;
     }
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (args.automation) return RunAutomation(host);

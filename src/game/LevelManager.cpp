@@ -1,10 +1,14 @@
 #include "game/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/store/KeyValueStore.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -22,7 +26,7 @@ std::mt19937& LevelManager::Random() {
 KeyValueStore* LevelManager::Store() const { return GetScene().Get<KeyValueStore>(); }
 
 void LevelManager::Awake() {
-    Instance = this;
+    SingleInstance::Replace(Instance, *this);
     previousLevelId = currentLevelId;
     KeyValueStore* store = Store();
     if (!store) {
@@ -32,6 +36,12 @@ void LevelManager::Awake() {
     }
     if (store->HasKey(kCurLevelKey)) {
         currentLevelId = store->GetInt(kCurLevelKey, 0);
+        if (currentLevelId < 0 || currentLevelId > kMaxLevelId) {
+            const int stored = currentLevelId;
+            currentLevelId = std::clamp(currentLevelId, 0, kMaxLevelId);
+            Log::Warning("LevelManager: stored level index {} is out of range, playing {}", stored, currentLevelId);
+            store->SetInt(kCurLevelKey, currentLevelId);
+        }
     } else {
         store->SetInt(kCurLevelKey, 0);
         currentLevelId = 0;
@@ -52,7 +62,7 @@ void LevelManager::Start() {
     } else {
         GetScene().Instantiate(*levels[chosen].Get(), &GetObject());
     }
-    tryCount = currentLevelId == previousLevelId ? tryCount + 1 : 0;
+    tryCount = currentLevelId == previousLevelId ? SaturatingAdd(tryCount, 1) : 0;
 }
 
 int LevelManager::DrawTemplate(int templateCount) {
@@ -76,11 +86,10 @@ int LevelManager::ChooseTemplate(int levelId, int templateCount) {
 }
 
 void LevelManager::NextLevel() {
-    if (KeyValueStore* store = Store()) store->SetInt(kCurLevelKey, currentLevelId + 1);
+    if (KeyValueStore* store = Store()) store->SetInt(kCurLevelKey, std::min(currentLevelId, kMaxLevelId - 1) + 1);
 }
 
 void LevelManager::ResetClassState() {
-    Instance = nullptr;
     currentLevelId = 0;
     previousLevelId = 0;
     tryCount = 0;

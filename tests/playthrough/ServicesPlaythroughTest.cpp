@@ -17,20 +17,30 @@ namespace {
 
 constexpr const char* kFailureLine = "Could not resolve all app-services dependencies: ";
 
-// The log lines of a short run with the given dependency status ("" for the content's setting).
-std::vector<std::string> RunWithStatus(const std::string& dataDir, const std::string& status) {
+bool Completed(const Json& check) { return check.is_object() && check.value("completed", false); }
+
+struct CheckRun {
+    Json check = Json::object();  // the state's dependency check once it completed
+    std::vector<std::string> lines;
+};
+
+// A short run with the given dependency status ("" for the content's setting), until the check
+// completed: its report and the log lines up to then.
+CheckRun RunWithStatus(const std::string& dataDir, const std::string& status) {
     GameProcess::Environment env;
     if (!status.empty()) env.push_back({"GRIDRIG_DEPENDENCY_STATUS", status});
     GameProcess game({"--automation", "--headless", "--data-dir", dataDir}, env);
     EXPECT_TRUE(game.Running());
-    std::vector<std::string> lines;
-    for (int i = 0; i < 5; ++i) {
-        game.Send({{"cmd", "frames"}, {"n", 10}});
-        const Json reply = game.Send({{"cmd", "log"}});
-        for (const Json& line : reply.value("lines", Json::array())) lines.push_back(line.get<std::string>());
+    CheckRun run;
+    for (int i = 0; i < 2000 && !Completed(run.check); ++i) {
+        game.Send({{"cmd", "frames"}, {"n", 1}});
+        const Json state = game.Send({{"cmd", "state"}});
+        if (state.is_object() && state.contains("services")) run.check = state["services"]["dependencyCheck"];
     }
+    const Json reply = game.Send({{"cmd", "log"}});
+    for (const Json& line : reply.value("lines", Json::array())) run.lines.push_back(line.get<std::string>());
     EXPECT_EQ(game.Finish(), 0);
-    return lines;
+    return run;
 }
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
@@ -40,10 +50,18 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& fr
 
 TEST(ServicesPlaythroughTest, TheDependencyCheckAnswersTheConfiguredStatus) {
     TempDir available, missing;
-    EXPECT_EQ(CountContaining(RunWithStatus(available.Path(), ""), kFailureLine), 0);
-    const auto lines = RunWithStatus(missing.Path(), "UnavailableMissing");
-    EXPECT_EQ(CountContaining(lines, kFailureLine), 1);
-    EXPECT_EQ(CountContaining(lines, std::string(kFailureLine) + "UnavailableMissing"), 1);
+    const CheckRun ok = RunWithStatus(available.Path(), "");
+    ASSERT_TRUE(Completed(ok.check)) << ok.check.dump();
+    EXPECT_EQ(ok.check["status"], "Available");
+    EXPECT_EQ(ok.check["app"], true);
+    EXPECT_EQ(CountContaining(ok.lines, kFailureLine), 0);
+
+    const CheckRun failed = RunWithStatus(missing.Path(), "UnavailableMissing");
+    ASSERT_TRUE(Completed(failed.check)) << failed.check.dump();
+    EXPECT_EQ(failed.check["status"], "UnavailableMissing");
+    EXPECT_EQ(failed.check["app"], false);
+    EXPECT_EQ(CountContaining(failed.lines, kFailureLine), 1);
+    EXPECT_EQ(CountContaining(failed.lines, std::string(kFailureLine) + "UnavailableMissing"), 1);
 }
 
 TEST(ServicesPlaythroughTest, TheAttributionConnectIsRecordedInTheEventsTable) {

@@ -222,6 +222,8 @@ TEST_F(TutorialTest, FromLevelFourOnTheTutorialChangesNothing) {
         ASSERT_TRUE(Click("FanButton")) << "the shop works as ever";
         EXPECT_NE(dynamic_cast<Fan*>(PartAt(0, 0)), nullptr);
         EXPECT_EQ(StoredFlags(), "0000000");
+        ASSERT_TRUE(Click("StartButton")) << "and so does START";
+        EXPECT_TRUE(Construction::Instance->isReady);
         store.DeleteKey("ConstructionData");
     }
 }

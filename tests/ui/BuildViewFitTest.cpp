@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/CameraComponent.h"
+#include "support/GameFixture.h"
+#include "ui/BuildViewFit.h"
+
+namespace gr {
+namespace {
+
+TEST(BuildViewFitRectTest, PicksTheFreeRectangleThatDrawsTheContentBiggest) {
+    const glm::vec2 screen{1000.0f, 500.0f};
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> obstacles;
+        float aspect;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, 2.0f, {{0, 0}, {1000, 500}}},
+        {"a column on the left", {{{0, 100}, {100, 400}}}, 2.0f, {{100, 0}, {1000, 500}}},
+        {"a bar on top and a button bottom right",
+         {{{400, 0}, {600, 50}}, {{800, 400}, {1000, 500}}},
+         2.0f,
+         {{0, 50}, {800, 500}}},  // narrower but taller beats the full width above the button
+        // Tall content would rather lose the width than the height.
+        {"tall content beside a wide bar", {{{0, 0}, {700, 100}}}, 0.5f, {{700, 0}, {1000, 500}}},
+        {"obstacles off screen are clipped", {{{-50, -50}, {10, 600}}}, 2.0f, {{10, 0}, {1000, 500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelRect r = BuildViewFit::FreeRect(screen, c.obstacles, c.aspect);
+        EXPECT_EQ(r.min, c.expected.min);
+        EXPECT_EQ(r.max, c.expected.max);
+    }
+}
+
+class BuildViewFitSceneTest : public GameFixture {};
+
+// At every screen shape the build grid's backdrop stays clear of the shop, START, the level and
+// the coins, and is centred in the room they leave.
+TEST_F(BuildViewFitSceneTest, TheGridNeverRunsUnderTheScreensAtAnySize) {
+    const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {1024, 768}, {2048, 1536}};
+    ASSERT_TRUE(LoadGameScene());
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        renderer.SetSurfaceSize(size);
+        ui->SetScreenSize(glm::vec2(size));
+        RunFrames(2);
+        Object* cameraObject = scene.Find("/MainCamera");
+        ASSERT_NE(cameraObject, nullptr);
+        auto* fit = cameraObject->GetComponent<BuildViewFit>();
+        auto* camera = cameraObject->GetComponent<CameraComponent>();
+        ASSERT_TRUE(fit && camera);
+        const glm::vec3 a = camera->WorldToScreenPoint({fit->worldMin, 0.0f});
+        const glm::vec3 b = camera->WorldToScreenPoint({fit->worldMax, 0.0f});
+        const PixelRect grid{glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+        EXPECT_GE(grid.min.x, -0.5f);
+        EXPECT_GE(grid.min.y, -0.5f);
+        EXPECT_LE(grid.max.x, float(size.x) + 0.5f);
+        EXPECT_LE(grid.max.y, float(size.y) + 0.5f);
+        // Bigger than a third of the screen's height: the grid stays the screen's main subject.
+        EXPECT_GT(grid.Size().y, float(size.y) / 3.0f);
+        int checked = 0;
+        for (const Ref<Object>& element : fit->keepClear) {
+            if (!element || !element->ActiveInHierarchy()) continue;
+            const auto rect = ui->ScreenRectOf(*element);
+            ASSERT_TRUE(rect);
+            const PixelRect overlap = rect->Intersect(grid);
+            EXPECT_TRUE(overlap.Empty()) << element->Path();
+            ++checked;
+        }
+        EXPECT_GE(checked, 7);  // shop items, START, level, coins, sound at least
+    }
+}
+
+}  // namespace
+}  // namespace gr
