@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean check-odr
+.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr
 
 JOBS ?= $(shell nproc)
 
@@ -30,6 +30,11 @@ bench: setup
 check-odr: setup
 	@cmake --preset odr >/dev/null
 	@cmake --build --preset odr -j $(JOBS)
+
+# docs/levels.png: every level from the side, drawn offscreen by the release build.
+contact-sheet: build-release
+	@tmp=$$(mktemp -d) && build/release/gridrig --headless --data-dir "$$tmp" --contact-sheet docs/levels.png; \
+	status=$$?; rm -rf "$$tmp"; exit $$status
 
 clean:
 	rm -rf build
