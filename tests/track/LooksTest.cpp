@@ -13,7 +13,7 @@
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ShapeRegistry.h"
 #include "game/Effects.h"
-#include "game/GameLooks.h"
+#include "game/GameComponents.h"
 #include "support/MeshChecks.h"
 #include "track/PropMeshes.h"
 #include "vehicle/PartMeshes.h"
@@ -101,7 +101,7 @@ void CollectNamed(const Json& j, std::set<std::string>& shapes, std::set<std::st
 // Every shape and effect the content names is either an engine primitive or one the game
 // registers: a look missing from the registration would draw as a plain box or not at all.
 TEST(GameLooks, EveryShapeAndEffectInContentIsKnown) {
-    RegisterGameLooks();
+    RegisterGameComponents();  // the looks, and effects registered by the subsystems themselves
     std::set<std::string> shapes, presets;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GR_CONTENT_DIR)) {
         if (entry.path().extension() != ".json") continue;
