@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean
+.PHONY: play test setup build-dev build-release bench clean check-odr
 
 JOBS ?= $(shell nproc)
 
@@ -24,6 +24,12 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@bash scripts/bench
+
+# Links the game with link-time optimisation, where the compiler sees every class definition at
+# once: two different classes under one name are an error (-Werror=odr) instead of a lucky build.
+check-odr: setup
+	@cmake --preset odr >/dev/null
+	@cmake --build --preset odr -j $(JOBS)
 
 clean:
 	rm -rf build

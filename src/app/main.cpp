@@ -28,12 +28,18 @@ struct Args {
     bool automation = false;
     long frames = -1;
     std::string dataDir;
+    std::string contentDir;
     std::string screenshot;
     int level = -1;
     std::string levelTemplate;
     std::string campaign;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
 };
+
+// Exit statuses, listed in the README: 0 done, 1 the game content could not be loaded, 2 the
+// command line was refused (the reason is printed).
+constexpr int kExitContent = 1;
+constexpr int kExitUsage = 2;
 
 // "1024x768" -> {1024, 768}; nullopt for anything else, or a side outside 64..8192.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -145,8 +151,12 @@ int main(int argc, char** argv) {
     Args args;
     app.add_flag("--headless", args.headless, "Run without window or sound at a fixed frame time of 1/60 s");
     app.add_option("--frames", args.frames, "Stop after this many frames (headless default: 600)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", args.dataDir, "Directory for the save store and log");
+        ->check(CLI::Range(0L, 2147483647L));
+    // An empty folder name would quietly mean the default save folder.
+    app.add_option("--data-dir", args.dataDir, "Directory for the save store and log")
+        ->check([](const std::string& dir) { return dir.empty() ? std::string("must not be empty") : std::string(); });
+    app.add_option("--content-dir", args.contentDir, "Read the game content from this folder")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--level", args.level, "Start on this 0-based level index (stored as the current level)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--level-template", args.levelTemplate, "Play this template instead of the level (testlevels/AllObjects)");
@@ -155,21 +165,26 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);  // prints the help, the version or the reason
+        return code == 0 ? 0 : kExitUsage;
+    }
     const auto size = args.size.empty() ? std::nullopt : ParseSize(args.size);
     if (!args.size.empty() && !size) {
         std::cerr << "gridrig: --size wants WIDTHxHEIGHT with each side from 64 to 8192, e.g. 1024x768\n";
-        return 2;
+        return kExitUsage;
     }
 
     gr::HostOptions options;
-    options.contentDir = GR_CONTENT_DIR;
+    options.contentDir = args.contentDir.empty() ? std::string(GR_CONTENT_DIR) : args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
     options.levelTemplate = args.levelTemplate;
     if (!args.campaign.empty() && !gr::CampaignBot::IsFreshDataDir(options.dataDir)) {
         std::cerr << "gridrig: --campaign plays from a fresh save; give an empty --data-dir\n";
-        return 2;
+        return kExitUsage;
     }
     gr::GameHost host(options);
 
@@ -193,7 +208,7 @@ int main(int argc, char** argv) {
 
     if (!host.Start()) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
-        return 1;
+        return kExitContent;
     }
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (args.automation) return RunAutomation(host);

@@ -10,6 +10,7 @@
 #include "build/Graph.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/store/KeyValueStore.h"
@@ -124,7 +125,7 @@ bool DropItem::PlaceNewPart() {
 }
 
 void DropItem::CountOne() {
-    if (KeyValueStore* store = Store(); store && !prefsKey.empty()) store->SetInt(prefsKey, counter + 1);
+    if (KeyValueStore* store = Store(); store && !prefsKey.empty()) store->SetInt(prefsKey, SaturatingAdd(counter, 1));
     Setup();
 }
 

@@ -74,7 +74,7 @@ Json BridgeObject(const TrackSegments::Span& span) {
 // repeated `repeat` times `spacing` apart. False when the entry cannot be placed.
 bool PlaceObjects(const Json& e, const TrackSegments::Result& track, Json& children, const std::string& path) {
     if (!e.is_object() || !e.contains("template") || !e["template"].is_string() || !e.contains("x") || !e["x"].is_number()) {
-        Log::Warning("{}: an object needs \"template\" and \"x\": {}", path, e.dump());
+        Log::Warning("{}: an object needs \"template\" and \"x\": {}", path, e.dump(-1, ' ', false, Json::error_handler_t::replace));
         return false;
     }
     const int repeat = std::max(1, e.value("repeat", 1));

@@ -1,7 +1,10 @@
 #include "game/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/store/KeyValueStore.h"
@@ -32,6 +35,12 @@ void LevelManager::Awake() {
     }
     if (store->HasKey(kCurLevelKey)) {
         currentLevelId = store->GetInt(kCurLevelKey, 0);
+        if (currentLevelId < 0 || currentLevelId > kMaxLevelId) {
+            const int stored = currentLevelId;
+            currentLevelId = std::clamp(currentLevelId, 0, kMaxLevelId);
+            Log::Warning("LevelManager: stored level index {} is out of range, playing {}", stored, currentLevelId);
+            store->SetInt(kCurLevelKey, currentLevelId);
+        }
     } else {
         store->SetInt(kCurLevelKey, 0);
         currentLevelId = 0;
@@ -52,7 +61,7 @@ void LevelManager::Start() {
     } else {
         GetScene().Instantiate(*levels[chosen].Get(), &GetObject());
     }
-    tryCount = currentLevelId == previousLevelId ? tryCount + 1 : 0;
+    tryCount = currentLevelId == previousLevelId ? SaturatingAdd(tryCount, 1) : 0;
 }
 
 int LevelManager::DrawTemplate(int templateCount) {
@@ -76,7 +85,7 @@ int LevelManager::ChooseTemplate(int levelId, int templateCount) {
 }
 
 void LevelManager::NextLevel() {
-    if (KeyValueStore* store = Store()) store->SetInt(kCurLevelKey, currentLevelId + 1);
+    if (KeyValueStore* store = Store()) store->SetInt(kCurLevelKey, std::min(currentLevelId, kMaxLevelId - 1) + 1);
 }
 
 void LevelManager::ResetClassState() {

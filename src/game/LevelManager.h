@@ -23,6 +23,9 @@ public:
     // Past the fixed sequence every level index draws from templates kFirstRandomTemplate..n-1.
     static constexpr int kLastSequencedLevel = 34;
     static constexpr int kFirstRandomTemplate = 5;
+    // The last level index: its level number (index + 1) still fits an int, and a win there
+    // stays on it rather than overflowing.
+    static constexpr int kMaxLevelId = 2147483646;
 
     static Ref<LevelManager> Instance;
     static int currentLevelId;

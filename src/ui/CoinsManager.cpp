@@ -1,6 +1,9 @@
 #include "ui/CoinsManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/store/KeyValueStore.h"
 #include "game/GameManager.h"
@@ -13,8 +16,14 @@ KeyValueStore* CoinsManager::Store() const { return GetScene().Get<KeyValueStore
 
 void CoinsManager::Awake() {
     if (KeyValueStore* store = Store()) {
-        if (!store->HasKey(kCoinsKey)) store->SetInt(kCoinsKey, coins);
+        if (!store->HasKey(kCoinsKey)) store->SetInt(kCoinsKey, std::max(0, coins));
         coins = store->GetInt(kCoinsKey, coins);
+        if (coins < 0) {
+            // Left by an older build whose balance overflowed; a debt the player never made.
+            Log::Warning("CoinsManager: stored balance {} is negative, starting from 0", coins);
+            coins = 0;
+            store->SetInt(kCoinsKey, coins);
+        }
     } else {
         Log::Warning("CoinsManager: no key-value store, the balance is not saved");
     }
@@ -28,16 +37,23 @@ void CoinsManager::Start() {
 }
 
 void CoinsManager::Earn(int value) {
-    earnedCoins += value;
-    coins += value;
+    if (value < 0) {
+        Log::Warning("CoinsManager: refused to earn {} coins", value);
+        return;
+    }
+    earnedCoins = SaturatingAdd(earnedCoins, value);
+    coins = SaturatingAdd(coins, value);
     Consolidate();
     onChanged.Invoke();
 }
 
 void CoinsManager::Spend(int value) {
-    const int remainder = coins - value;
-    if (remainder < 0) return;
-    coins = remainder;
+    if (value < 0) {
+        Log::Warning("CoinsManager: refused to spend {} coins", value);
+        return;
+    }
+    if (value > coins) return;
+    coins -= value;
     Consolidate();
     onChanged.Invoke();
 }

@@ -25,8 +25,10 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The balance and the earnings stop at int's maximum; a negative amount is refused (one log
+    // line), so the balance is never negative.
     void Earn(int value);
-    // Refused silently when the balance does not cover `value`.
+    // Refused silently when the balance does not cover `value`; a negative amount with a log line.
     void Spend(int value);
     bool HasCoins(int value) const { return coins >= value; }
     int GetCoins() const { return coins; }

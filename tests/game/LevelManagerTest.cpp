@@ -163,6 +163,26 @@ TEST_F(LevelManagerTest, NextLevelWritesTheStoreOnly) {
     EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 6);
 }
 
+// A stored index outside what a level number can show is brought into range (once, logged), and
+// a win on the last index stays there instead of overflowing.
+TEST_F(LevelManagerTest, TheLevelIndexSaturates) {
+    struct Case {
+        int stored;
+        int playing;
+    };
+    const Case cases[] = {{2147483647, 2147483646}, {2147483646, 2147483646}, {-5, 0}, {-2147483647 - 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store.SetInt("CurLevel", c.stored);
+        Load();
+        EXPECT_EQ(LevelManager::Instance->CurrentLevel(), c.playing + 1);
+        EXPECT_EQ(store.GetInt("CurLevel", -1), c.playing);
+        LevelManager::Instance->NextLevel();
+        EXPECT_EQ(store.GetInt("CurLevel", -1), std::min(c.playing + 1, 2147483646));
+        EXPECT_FALSE(Built().empty());
+    }
+}
+
 TEST_F(LevelManagerTest, TheCountersSurviveReloadsButNotAProgramStart) {
     store.SetInt("CurLevel", 9);
     Load();

@@ -83,6 +83,36 @@ TEST_F(CoinsManagerTest, ResetEarnClearsTheCountOnlyAndTellsNoOne) {
     EXPECT_EQ(changes, 0);
 }
 
+// The balance stops at int's maximum and never goes below zero, whatever it is asked to do.
+TEST_F(CoinsManagerTest, TheBalanceSaturatesAndIsNeverNegative) {
+    constexpr int kMax = 2147483647;
+    struct Case {
+        int stored;
+        int earn;
+        int spend;
+        int coins;
+        int earned;
+    };
+    const Case cases[] = {
+        {kMax - 5, 10, 0, kMax, 10},        // earning past the top stops there
+        {kMax, kMax, kMax, 0, kMax},        // and what was earned is still all spendable
+        {50, -20, 0, 50, 0},                // a negative earning is refused
+        {50, 0, -2147483647 - 1, 50, 0},    // so is a negative spending (would overflow)
+        {-1000, 0, 0, 0, 0},                // a negative stored balance starts from 0
+        {-2147483647 - 1, 5, 0, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " earn " << c.earn << " spend " << c.spend);
+        store.SetInt("Coins", c.stored);
+        CoinsManager* w = Wallet(0);
+        w->Earn(c.earn);
+        w->Spend(c.spend);
+        EXPECT_EQ(w->GetCoins(), c.coins);
+        EXPECT_EQ(w->GetEarnedCoins(), c.earned);
+        EXPECT_EQ(store.GetInt("Coins", -1), c.coins);
+    }
+}
+
 class CoinsInGameTest : public GameFixture {
 protected:
     void SetUp() override {

@@ -67,7 +67,7 @@ TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
     std::string path = testing::TempDir() + "gridrig_demo_" + GetParam().name + ".png";
     ASSERT_TRUE(renderer_->Screenshot(path));
     std::printf("screenshot: %s\n", path.c_str());
-    std::optional<Image> image = ReadPng(path);
+    std::optional<PixelImage> image = ReadPng(path);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(glm::ivec2(image->width, image->height), size);
 
@@ -123,14 +123,14 @@ TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     frame.AddMesh(id, glm::mat4(1.0f));
     frame.AddMesh(12345, glm::mat4(1.0f));
     renderer_->Draw(frame);
-    Image before;
+    PixelImage before;
     ASSERT_TRUE(renderer_->ReadPixels(before));
     glm::ivec2 mid = renderer_->SurfaceSize() / 2;
     EXPECT_GT(before.At(mid.x, mid.y).x, before.At(mid.x, mid.y).z + 0.2f);
 
     renderer_->ReplaceMesh(id, MeshFactory::Box({40, 40, 1}, palette::Blue));
     renderer_->Draw(frame);
-    Image after;
+    PixelImage after;
     ASSERT_TRUE(renderer_->ReadPixels(after));
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
 }
@@ -161,7 +161,7 @@ TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {
     frame.camera.SetViewportSize(size);
     frame.AddRoundedRect({{0, 0}, {40, 40}}, palette::Red, 0.0f);
     renderer_->Draw(frame);
-    Image image;
+    PixelImage image;
     ASSERT_TRUE(renderer_->ReadPixels(image));
     EXPECT_EQ(glm::ivec2(image.width, image.height), size);
     ExpectColorNear(image.At(20, 20), palette::Red, 1.0f / 255.0f);

@@ -41,8 +41,8 @@ protected:
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) host_->Frame(1.0f / 60.0f);
     }
-    Image Pixels() {
-        Image image;
+    PixelImage Pixels() {
+        PixelImage image;
         EXPECT_TRUE(renderer_->ReadPixels(image));
         return image;
     }
@@ -64,7 +64,7 @@ struct Patch {
     float saturation = 0.0f;
 };
 
-Patch Measure(const Image& image, const PixelRect& rect) {
+Patch Measure(const PixelImage& image, const PixelRect& rect) {
     glm::vec3 sum(0.0f);
     int n = 0;
     for (int y = int(rect.min.y) + 8; y < int(rect.max.y) - 8; y += 2)
@@ -84,7 +84,7 @@ TEST_F(ScreensWindowTest, TheStartButtonLightsUpWhenItBecomesUsable) {
     // A lone block cannot drive: the start button starts greyed.
     host_->Store().SetString("ConstructionData", R"({"data":[{"partId":0,"partLvl":0,"x":4,"y":1}]})");
     RunFrames(3);
-    const Image before = Pixels();
+    const PixelImage before = Pixels();
     ASSERT_FALSE(before.Empty());
 
     // Not blank: the frame holds sky, grid and screen, far from one flat colour.

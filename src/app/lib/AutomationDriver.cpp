@@ -12,6 +12,7 @@
 #include "engine/core/store/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/render/CameraComponent.h"
 
 namespace gr {
 
@@ -53,7 +54,8 @@ int AutomationDriver::Run(std::istream& in, std::ostream& out) {
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         Json reply = Handle(line);
-        out << reply.dump() << "\n" << std::flush;
+        // Stored values and log lines may hold bytes that are not UTF-8; the reply stays JSON.
+        out << reply.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
         if (reply.value("quit", false)) break;
     }
     return 0;
@@ -77,9 +79,10 @@ Json AutomationDriver::Handle(const std::string& line) {
 }
 
 Json AutomationDriver::RunFrames(const Json& c) {
-    const int n = c.value("n", 1);
-    if (n < 0 || n > 1000000) return AutomationError("n out of range");
-    for (int i = 0; i < n; ++i) host_.Frame(frameTime);
+    constexpr long long kMaxFrames = 1000000;
+    const std::optional<long long> n = c.contains("n") ? JsonInt64(c["n"]) : 1LL;
+    if (!n || *n < 0 || *n > kMaxFrames) return AutomationError("n must be a whole number from 0 to 1000000");
+    for (long long i = 0; i < *n; ++i) host_.Frame(frameTime);
     return Json{{"ok", true}, {"frame", host_.GetScene().GetTime().frameCount}};
 }
 
@@ -87,10 +90,23 @@ Json AutomationDriver::Pointer(const Json& c) {
     const std::string action = c.value("action", std::string());
     glm::vec2 pos(0.0f);
     if (c.contains("world")) {
-        if (!worldToScreen) return AutomationError("no camera to convert world coordinates");
-        pos = worldToScreen(JsonVec3(c["world"]));
+        const Json& w = c["world"];
+        if (!w.is_array() || w.size() != 3 || !JsonFloat(w[0]) || !JsonFloat(w[1]) || !JsonFloat(w[2]))
+            return AutomationError("world must be [x, y, z]");
+        const glm::vec3 world = JsonVec3(w);
+        if (worldToScreen) {
+            pos = worldToScreen(world);
+        } else if (const CameraComponent* camera = CameraComponent::Main(host_.GetScene())) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(world);
+            pos = glm::vec2(screen.x, screen.y);
+        } else {
+            return AutomationError("no camera to convert world coordinates");
+        }
     } else {
-        pos = glm::vec2(c.value("x", 0.0f), c.value("y", 0.0f));
+        const std::optional<float> x = c.contains("x") ? JsonFloat(c["x"]) : 0.0f;
+        const std::optional<float> y = c.contains("y") ? JsonFloat(c["y"]) : 0.0f;
+        if (!x || !y) return AutomationError("x and y must be numbers");
+        pos = glm::vec2(*x, *y);
     }
     Input& input = host_.GetInput();
     if (action == "down") input.InjectPointerDown(pos);

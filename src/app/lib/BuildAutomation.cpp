@@ -68,8 +68,11 @@ Json ItemJson(const DropItem& item) {
 std::optional<glm::ivec2> CellArg(const Json& c, const char* name) {
     if (!c.contains(name)) return std::nullopt;
     const Json& v = c[name];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) return std::nullopt;
-    const glm::ivec2 cell(v[0].get<int>(), v[1].get<int>());
+    if (!v.is_array() || v.size() != 2) return std::nullopt;
+    const std::optional<int> x = JsonInt(v[0]);
+    const std::optional<int> y = JsonInt(v[1]);
+    if (!x || !y) return std::nullopt;  // 4294967300 is no cell, not cell 4
+    const glm::ivec2 cell(*x, *y);
     if (cell.x < 0 || cell.x >= Graph::dimension.x || cell.y < 0 || cell.y >= Graph::dimension.y) return std::nullopt;
     return cell;
 }

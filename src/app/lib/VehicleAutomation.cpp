@@ -70,6 +70,8 @@ std::map<std::string, AutomationDriver::Handler> VehicleAutomationCommands(Scene
         const Construction* vehicle = Construction::Instance.Get();
         if (!vehicle) return AutomationError("no vehicle in the scene");
         if (vehicle->isReady) return AutomationError("the drive has already begun");
+        // Before the first frame the editor has not built the vehicle from the saved layout.
+        if (scene.GetTime().frameCount == 0) return AutomationError("start needs a frame run first");
         if (UIManager* screens = UIManager::Instance.Get()) screens->OnStartClick();
         else if (GameManager* game = GameManager::Instance.Get()) game->Ready();
         else return AutomationError("no game controller in the scene");

@@ -40,16 +40,18 @@ struct FieldCodec;
 template <>
 struct FieldCodec<int> {
     static bool Read(int& v, const Json& j, FieldContext&) {
-        if (!j.is_number()) return false;
-        v = j.get<int>();
+        const std::optional<int> n = JsonInt(j);
+        if (!n) return false;
+        v = *n;
         return true;
     }
 };
 template <>
 struct FieldCodec<float> {
     static bool Read(float& v, const Json& j, FieldContext&) {
-        if (!j.is_number()) return false;
-        v = j.get<float>();
+        const std::optional<float> f = JsonFloat(j);
+        if (!f) return false;
+        v = *f;
         return true;
     }
 };

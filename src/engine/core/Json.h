@@ -11,6 +11,13 @@ using Json = nlohmann::json;
 // Member order is part of stored records: keep declaration order.
 using OrderedJson = nlohmann::ordered_json;
 
+// A number that the target type holds: an integer (a whole float such as 3.0 counts) within int's
+// range, or a finite value within float's range. Anything else is nullopt, never a conversion
+// with undefined behaviour (1e30 into an int, 4294967297 wrapping to 1).
+std::optional<int> JsonInt(const Json& j);
+std::optional<long long> JsonInt64(const Json& j);
+std::optional<float> JsonFloat(const Json& j);
+
 // Vectors are arrays of numbers; a short or malformed array leaves the fallback in place.
 glm::vec2 JsonVec2(const Json& j, glm::vec2 fallback = glm::vec2(0.0f));
 glm::vec3 JsonVec3(const Json& j, glm::vec3 fallback = glm::vec3(0.0f));

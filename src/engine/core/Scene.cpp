@@ -131,12 +131,12 @@ bool Scene::LoadSceneNow(int index) {
         Log::Error("LoadScene: no scene with index {}", index);
         return false;
     }
-    UnloadForSceneLoad();
+    // A scene whose content was refused is not loaded at all, and the one playing stays.
     const Template* tpl = templates_->Get(sceneList_[index]);
-    if (!tpl) return false;
+    if (!tpl || !templates_->Buildable(*tpl)) return false;
+    UnloadForSceneLoad();
     activeScene_ = index;
-    templates_->InstantiateScene(*this, *tpl);
-    return true;
+    return templates_->InstantiateScene(*this, *tpl);
 }
 
 void Scene::Frame(float realDt) {

@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TemplateCheck.h"
 
 namespace gr {
 namespace fs = std::filesystem;
@@ -208,6 +209,14 @@ const TemplateLibrary::Compiler* CompilerFor(const std::string& path) {
 void TemplateLibrary::SetCompiler(const std::string& folder, Compiler compiler) { Compilers()[Lower(folder)] = std::move(compiler); }
 
 const Template* TemplateLibrary::Add(const std::string& path, Json data) {
+    if (std::optional<std::string> error = FindTemplateTypeError(data)) {
+        Log::Error("{}.json: {}", path, *error);
+        cache_.erase(path);
+        refused_.insert(path);
+        return nullptr;
+    }
+    refused_.erase(path);
+    missing_.erase(path);
     auto& slot = cache_[path];
     slot = std::make_unique<Template>(path, std::move(data));
     return slot.get();
@@ -216,13 +225,16 @@ const Template* TemplateLibrary::Add(const std::string& path, Json data) {
 const Template* TemplateLibrary::Get(const std::string& path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second.get();
+    if (refused_.count(path) || missing_.count(path)) return nullptr;
     if (!SafeContentPath(path)) {
         Log::Warning("template path rejected: {}", path);
+        missing_.insert(path);
         return nullptr;
     }
     std::ifstream in(fs::path(contentDir_) / (path + ".json"));
     if (!in) {
         Log::Warning("template not found: {}", path);
+        missing_.insert(path);
         return nullptr;
     }
     std::stringstream ss;
@@ -230,13 +242,54 @@ const Template* TemplateLibrary::Get(const std::string& path) {
     auto json = ParseJson(ss.str());
     if (!json) {
         Log::Warning("template is not valid JSON: {}", path);
+        refused_.insert(path);
         return nullptr;
     }
     if (const Compiler* compile = CompilerFor(path)) {
-        json = (*compile)(*json, path, *this);
-        if (!json) return nullptr;
+        try {
+            json = (*compile)(*json, path, *this);
+        } catch (const Json::exception& e) {
+            // A compiler that read a member of the wrong type; the file is refused, not the run.
+            Log::Error("{}.json: {}", path, e.what());
+            json.reset();
+        }
+        if (!json) {
+            refused_.insert(path);
+            return nullptr;
+        }
     }
     return Add(path, std::move(*json));
+}
+
+bool TemplateLibrary::BuildableEntry(const Json& e, int depth) {
+    if (depth > 32 || !e.is_object()) return true;  // the builder reports these itself
+    if (e.contains("template") && e["template"].is_string()) {
+        const std::string path = e["template"].get<std::string>();
+        if (const Template* inner = Get(path)) {
+            if (!BuildableEntry(inner->Data(), depth + 1)) return false;
+        } else if (refused_.count(path)) {
+            return false;
+        }
+    }
+    if (e.contains("children") && e["children"].is_array())
+        for (const Json& child : e["children"])
+            if (!BuildableEntry(child, depth + 1)) return false;
+    return true;
+}
+
+bool TemplateLibrary::Buildable(const Template& tpl) {
+    const Json& data = tpl.Data();
+    // Templates made outside Add were never checked.
+    if (std::optional<std::string> error = FindTemplateTypeError(data)) {
+        Log::Error("{}.json: {}", tpl.Path(), *error);
+        return false;
+    }
+    if (data.is_object() && data.contains("objects")) {
+        for (const Json& e : data["objects"])
+            if (!BuildableEntry(e, 1)) return false;
+        return true;
+    }
+    return BuildableEntry(data, 0);
 }
 
 std::vector<const Template*> TemplateLibrary::LoadAll(const std::string& folder) {
@@ -262,6 +315,7 @@ std::vector<const Template*> TemplateLibrary::LoadAll(const std::string& folder)
 
 Object* TemplateLibrary::Instantiate(Scene& scene, const Template& tpl, Object* parent, const glm::vec3* position,
                                      const glm::quat* rotation) {
+    if (!Buildable(tpl)) return nullptr;
     scene.BeginConstruction();
     BuildContext ctx(*this, scene, tpl.Path());
     Object* root = BuildEntry(*this, scene, tpl.Data(), parent, ctx, 0);
@@ -272,12 +326,13 @@ Object* TemplateLibrary::Instantiate(Scene& scene, const Template& tpl, Object* 
     return root;
 }
 
-void TemplateLibrary::InstantiateScene(Scene& scene, const Template& tpl) {
+bool TemplateLibrary::InstantiateScene(Scene& scene, const Template& tpl) {
     const Json& data = tpl.Data();
     if (!data.contains("objects") || !data["objects"].is_array()) {
         Log::Error("scene file {} has no objects", tpl.Path());
-        return;
+        return false;
     }
+    if (!Buildable(tpl)) return false;
     scene.BeginConstruction();
     BuildContext ctx(*this, scene, tpl.Path());
     std::vector<Object*> roots;
@@ -289,6 +344,7 @@ void TemplateLibrary::InstantiateScene(Scene& scene, const Template& tpl) {
     scene.EndConstruction(nullptr);
     // All creation hooks of the scene run here, before any first-frame hook.
     for (Object* r : roots) scene.RunCreationHooks(*r);
+    return true;
 }
 
 }  // namespace gr

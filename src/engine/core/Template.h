@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,20 +45,31 @@ public:
 
     const std::string& ContentDir() const { return contentDir_; }
     // "prefabs/Body_1" -> content/prefabs/Body_1.json; null (and one log line) when missing or bad.
+    // A path that failed is not read again: later calls return null quietly.
     const Template* Get(const std::string& path);
     // Every template in a folder, in file-name order. Folder names are matched case-insensitively.
     std::vector<const Template*> LoadAll(const std::string& folder);
-    // Registers a template from memory (tests, generated content).
+    // Registers a template from memory (tests, generated content). Null, with one error line
+    // naming the file and the member, when a member the builder reads has the wrong JSON type.
     const Template* Add(const std::string& path, Json data);
+    // False when `tpl` or a template it names (at any depth) was refused for its content, so
+    // that building it would leave it half made. A missing template is not a refusal: the
+    // builder skips it with a warning, as it always has.
+    bool Buildable(const Template& tpl);
 
     Object* Instantiate(Scene& scene, const Template& tpl, Object* parent, const glm::vec3* position,
                         const glm::quat* rotation);
-    // A scene file: {"objects": [ ...object entries... ]}; builds every entry as a root.
-    void InstantiateScene(Scene& scene, const Template& tpl);
+    // A scene file: {"objects": [ ...object entries... ]}; builds every entry as a root, or
+    // nothing (false) when it is not Buildable.
+    bool InstantiateScene(Scene& scene, const Template& tpl);
 
 private:
+    bool BuildableEntry(const Json& entry, int depth);
+
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Template>> cache_;
+    std::set<std::string> missing_;
+    std::set<std::string> refused_;
 };
 
 }  // namespace gr

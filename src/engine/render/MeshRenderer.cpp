@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -31,6 +33,30 @@ Mesh BuildDescribed(const MeshRenderer& r) {
     return MeshFactory::Box(r.size, r.color);
 }
 
+bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+// Why a described mesh cannot be built as asked, or empty. A zero size would build a mesh with
+// no faces (drawn as nothing, silently) and a huge segment count would build millions of them.
+std::string DescriptionProblem(const MeshRenderer& r) {
+    constexpr int kMaxSegments = 512;
+    constexpr int kMaxBlades = 64;
+    const std::string& s = r.shape;
+    const bool usesX = s == "box" || s == "beveledBox" || s == "quad" || s == "flag";
+    const bool usesY = usesX || s == "arch";
+    const bool usesZ = s == "box" || s == "beveledBox" || s == "arch";
+    if ((usesX && !Positive(r.size.x)) || (usesY && !Positive(r.size.y)) || (usesZ && !Positive(r.size.z)))
+        return "size must be positive";
+    const bool round = s == "cylinder" || s == "wheel" || s == "propeller" || s == "sphere" || s == "rock" || s == "coin";
+    if (round && !Positive(r.radius)) return "radius must be positive";
+    if ((s == "cylinder" || s == "wheel" || s == "coin" || s == "figure" || s == "flag") &&
+        !Positive(r.length))
+        return "length must be positive";
+    if ((s == "cylinder" || s == "wheel") && (r.segments < 3 || r.segments > kMaxSegments))
+        return fmt::format("segments must be 3 to {}", kMaxSegments);
+    if (s == "propeller" && (r.count < 1 || r.count > kMaxBlades)) return fmt::format("count must be 1 to {}", kMaxBlades);
+    return "";
+}
+
 }  // namespace
 
 std::string MeshRenderer::DescriptionKey() const {
@@ -41,7 +67,13 @@ std::string MeshRenderer::DescriptionKey() const {
 void MeshRenderer::Awake() {
     RenderSystem* rs = GetScene().Get<RenderSystem>();
     if (!rs) return;
-    if (mesh_ == kInvalidMesh && !shape.empty()) mesh_ = rs->SharedMesh(DescriptionKey(), [this] { return BuildDescribed(*this); });
+    if (mesh_ == kInvalidMesh && !shape.empty()) {
+        if (const std::string problem = DescriptionProblem(*this); !problem.empty()) {
+            Log::Warning("MeshRenderer on {}: {}; nothing is drawn", GetObject().Path(), problem);
+            return;
+        }
+        mesh_ = rs->SharedMesh(DescriptionKey(), [this] { return BuildDescribed(*this); });
+    }
     rs->Register(this);
 }
 

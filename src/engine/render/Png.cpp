@@ -23,13 +23,13 @@
 
 namespace gr {
 
-glm::vec4 Image::At(int x, int y) const {
+glm::vec4 PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::vec4(0.0f);
     const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-void Image::FlipRows() {
+void PixelImage::FlipRows() {
     std::size_t stride = std::size_t(width) * 4;
     for (int y = 0; y < height / 2; ++y) {
         std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * stride),
@@ -38,7 +38,7 @@ void Image::FlipRows() {
     }
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const PixelImage& image) {
     if (image.Empty() || image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
         Log::Error("WritePng: image for {} is empty or malformed", path);
         return false;
@@ -50,14 +50,14 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
-std::optional<Image> ReadPng(const std::string& path) {
+std::optional<PixelImage> ReadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (data == nullptr) {
         Log::Error("ReadPng: cannot read {}", path);
         return std::nullopt;
     }
-    Image image(w, h);
+    PixelImage image(w, h);
     std::copy_n(data, image.rgba.size(), image.rgba.begin());
     stbi_image_free(data);
     return image;

@@ -8,14 +8,14 @@
 
 namespace gr {
 
-// 8-bit RGBA pixels, rows from the top.
-struct Image {
+// 8-bit RGBA pixels, rows from the top. (The UI element that shows a sprite is gr::Image.)
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(std::size_t(w) * std::size_t(h) * 4, 0) {}
+    PixelImage() = default;
+    PixelImage(int w, int h) : width(w), height(h), rgba(std::size_t(w) * std::size_t(h) * 4, 0) {}
     bool Empty() const { return width <= 0 || height <= 0; }
     // Colour at (x, y) in 0..1; out-of-range reads return transparent black.
     glm::vec4 At(int x, int y) const;
@@ -23,7 +23,7 @@ struct Image {
 };
 
 // False (with a log line) when the file cannot be written.
-bool WritePng(const std::string& path, const Image& image);
-std::optional<Image> ReadPng(const std::string& path);
+bool WritePng(const std::string& path, const PixelImage& image);
+std::optional<PixelImage> ReadPng(const std::string& path);
 
 }  // namespace gr

@@ -9,11 +9,11 @@ namespace gr {
 namespace {
 
 TEST(Png, WritesAndReadsBackTheSamePixels) {
-    Image image(3, 2);
+    PixelImage image(3, 2);
     for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = std::uint8_t(i * 11);
     std::string path = testing::TempDir() + "gridrig_png_roundtrip.png";
     ASSERT_TRUE(WritePng(path, image));
-    std::optional<Image> back = ReadPng(path);
+    std::optional<PixelImage> back = ReadPng(path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
@@ -22,7 +22,7 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
 }
 
 TEST(Png, FlipRowsSwapsTopAndBottom) {
-    Image image(1, 3);
+    PixelImage image(1, 3);
     image.rgba = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     image.FlipRows();
     EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
@@ -32,8 +32,8 @@ TEST(Png, FlipRowsSwapsTopAndBottom) {
 
 TEST(Png, UnwritablePathOrEmptyImageFails) {
     ScopedLogCapture capture;
-    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", Image(2, 2)));
-    EXPECT_FALSE(WritePng(testing::TempDir() + "empty.png", Image()));
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", PixelImage(2, 2)));
+    EXPECT_FALSE(WritePng(testing::TempDir() + "empty.png", PixelImage()));
     EXPECT_FALSE(ReadPng("/nonexistent-dir/x.png").has_value());
     EXPECT_EQ(capture.Sink().Lines().size(), 3u);
 }

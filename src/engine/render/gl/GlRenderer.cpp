@@ -151,7 +151,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     m.hasFrame = true;
 }
 
-bool GlRenderer::ReadPixels(Image& out) {
+bool GlRenderer::ReadPixels(PixelImage& out) {
     if (!impl_->hasFrame) {
         Log::Warning("Renderer: no frame drawn yet");
         return false;
@@ -160,7 +160,7 @@ bool GlRenderer::ReadPixels(Image& out) {
 }
 
 bool GlRenderer::Screenshot(const std::string& path) {
-    Image image;
+    PixelImage image;
     if (!ReadPixels(image)) {
         Log::Error("Renderer: screenshot {} failed", path);
         return false;

@@ -43,7 +43,7 @@ public:
     glm::ivec2 SurfaceSize() const override;
 
     // Pixels of the last drawn frame, rows from the top.
-    bool ReadPixels(Image& out);
+    bool ReadPixels(PixelImage& out);
     // Waits until the GPU finished everything submitted (for measuring).
     void Finish();
     int MsaaSamples() const;

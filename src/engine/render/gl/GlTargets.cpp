@@ -103,10 +103,10 @@ void GlTargets::Present() {
     gl.BindFramebuffer(GL_FRAMEBUFFER, GLuint(windowFramebuffer_));
 }
 
-bool GlTargets::Read(Image& out) {
+bool GlTargets::Read(PixelImage& out) {
     if (resolveFbo_ == 0) return false;
     const GlApi& gl = *gl_;
-    out = Image(size_.x, size_.y);
+    out = PixelImage(size_.x, size_.y);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -24,7 +24,7 @@ public:
     void BindScene();
     void ResolveAndBindOverlay();
     void Present();
-    bool Read(Image& out);
+    bool Read(PixelImage& out);
 
     glm::ivec2 Size() const { return size_; }
     int Samples() const { return samples_; }
