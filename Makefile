@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean check-odr
+.PHONY: play test setup build-dev build-release bench soak clean check-odr
 
 JOBS ?= $(shell nproc)
 
@@ -30,6 +30,10 @@ bench: setup
 check-odr: setup
 	@cmake --preset odr >/dev/null
 	@cmake --build --preset odr -j $(JOBS)
+
+# Long: hundreds of level loads, wins and defeats under the sanitizers, with flat memory.
+soak: setup
+	@JOBS=$(JOBS) bash scripts/soak
 
 clean:
 	rm -rf build

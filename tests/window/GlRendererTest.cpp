@@ -146,7 +146,7 @@ TEST_P(GlRendererTest, AReleasedMeshIdDrawsTheMeshThatReusesIt) {
     renderer_->ReleaseMesh(id);
     ASSERT_EQ(renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Blue)), id);
     renderer_->Draw(frame);
-    Image after;
+    PixelImage after;
     ASSERT_TRUE(renderer_->ReadPixels(after));
     glm::ivec2 mid = renderer_->SurfaceSize() / 2;
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
