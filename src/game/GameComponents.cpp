@@ -28,6 +28,7 @@
 #include "ui/AudioManager.h"
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
+#include "build/DropPreview.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
 #include "ui/DefeatScreen.h"
@@ -85,6 +86,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<UIManager>("UIManager");
     ComponentRegistry::Register<BuildViewFit>("BuildViewFit");
+    ComponentRegistry::Register<DropPreview>("DropPreview");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");
