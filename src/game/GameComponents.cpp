@@ -98,20 +98,12 @@ void RegisterTypes() {
 
 }
 
-// Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
+// Class-wide state as it is when the program starts. Scene loads keep it; tests reset it. The
+// managers' Instance slots reset themselves (SingleInstance); this is what remains.
 void ResetClassState() {
-    GameManager::Instance = nullptr;
-    LevelStars::Instance = nullptr;
-    FinishArea::Instance = nullptr;
     LevelManager::ResetClassState();
     AudioListener::Reset();
     Graph::ResetClassState();
-    Constructor::Instance = nullptr;
-    PartManager::Instance = nullptr;
-    Construction::Instance = nullptr;
-    CoinsManager::Instance = nullptr;
-    AudioManager::Instance = nullptr;
-    UIManager::Instance = nullptr;
 }
 
 }  // namespace
