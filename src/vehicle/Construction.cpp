@@ -207,7 +207,7 @@ glm::vec3 Construction::CalculateFarthest() {
 
 bool Construction::DriveInputHeld() const {
     const Input* input = GetScene().Get<Input>();
-    return input && (input->KeyHeld(Key::W) || input->KeyHeld(Key::Space) || input->PointerHeld());
+    return input && (input->KeyHeld(Key::W) || input->KeyHeld(Key::Space) || input->AnyPointerHeld());
 }
 
 void Construction::UpdateSpeed() {
