@@ -29,6 +29,7 @@
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
 #include "build/DropPreview.h"
+#include "build/PartBadges.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
 #include "ui/DefeatScreen.h"
@@ -87,6 +88,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<UIManager>("UIManager");
     ComponentRegistry::Register<BuildViewFit>("BuildViewFit");
     ComponentRegistry::Register<DropPreview>("DropPreview");
+    ComponentRegistry::Register<PartBadges>("PartBadges");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");
