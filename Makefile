@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench soak clean check-odr
+.PHONY: play test setup build-dev build-release bench soak clean contact-sheet check-odr
 
 JOBS ?= $(shell nproc)
 
@@ -34,6 +34,11 @@ check-odr: setup
 # Long: hundreds of level loads, wins and defeats under the sanitizers, with flat memory.
 soak: setup
 	@JOBS=$(JOBS) bash scripts/soak
+
+# docs/levels.png: every level from the side, drawn offscreen by the release build.
+contact-sheet: build-release
+	@tmp=$$(mktemp -d) && build/release/gridrig --headless --data-dir "$$tmp" --contact-sheet docs/levels.png; \
+	status=$$?; rm -rf "$$tmp"; exit $$status
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/CampaignBot.h"
+#include "app/lib/ContactSheet.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -33,6 +34,7 @@ struct Args {
     int level = -1;
     std::string levelTemplate;
     std::string campaign;
+    std::string contactSheet;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
 };
 
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
+    app.add_option("--contact-sheet", args.contactSheet, "Draw every level from the side into one PNG and exit");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
     try {
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
     if (!args.campaign.empty()) args.headless = true;
-    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
+    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless, size);
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
         return kExitContent;
     }
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
+    if (!args.contactSheet.empty()) return gr::WriteContactSheet(host, 25, args.contactSheet);
     if (args.automation) return RunAutomation(host);
 #ifdef GR_HAS_WINDOW
     if (!args.headless && window) return RunWindowed(host, *window, args);
