@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean check-odr
+.PHONY: play test setup build-dev build-release bench clean check-odr test-asan fuzz fuzz-ci
 
 JOBS ?= $(shell nproc)
 
@@ -30,6 +30,23 @@ bench: setup
 check-odr: setup
 	@cmake --preset odr >/dev/null
 	@cmake --build --preset odr -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (suppressions in
+# tests/sanitizers/).
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, CI for 10 s.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz $(FUZZ_SECONDS)
+
+fuzz-ci:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 clean:
 	rm -rf build
