@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,8 +14,10 @@
 
 namespace {
 
-std::unique_ptr<gr::GameHost> host;
-std::unique_ptr<gr::AutomationDriver> driver;
+// Never destroyed: libFuzzer ends with exit(), and a host torn down by static destructors would
+// outlive the log's own static sink list.
+gr::GameHost* host = nullptr;
+gr::AutomationDriver* driver = nullptr;
 
 std::string Capped(const std::string& line) {
     std::optional<gr::Json> j = gr::ParseJson(line);
@@ -35,9 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     options.contentDir = GR_CONTENT_DIR;
     options.dataDir = dir.string();
     options.logToStderr = false;
-    host = std::make_unique<gr::GameHost>(options);
+    host = new gr::GameHost(options);
     if (!host->Start()) __builtin_trap();
-    driver = std::make_unique<gr::AutomationDriver>(*host);
+    driver = new gr::AutomationDriver(*host);
     return 0;
 }
 
