@@ -9,6 +9,7 @@
 // and error reduction, the same solver iterations): their ratio is the cost of our layer. Every
 // iteration builds a fresh scene and times the same 100 steps after the same settling.
 //
+// WorldOnlyStep is the engine's physics world alone, without the scene around it.
 // BusiestFrame runs whole frames of 1/60 s of that scene (Update on every component, the fixed
 // steps that fall in the frame, building the frame for the null renderer) and reports the worst.
 #include <benchmark/benchmark.h>
@@ -382,6 +383,25 @@ void EngineStep(benchmark::State& state) {
     state.counters["contacts"] = contacts;
 }
 
+// The engine's world alone (Bullet with the layer's contact and trigger tracking), without the
+// scene's pose syncing and notifications: splits the layer's cost between the two.
+void WorldOnlyStep(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<GameWorld>();
+        if (!game->ok) {
+            state.SkipWithError("the scene could not be built");
+            break;
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < kMeasuredSteps; ++i) game->physics.World().Step(kStep);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    SetStepCounters(state);
+}
+
 void RawStep(benchmark::State& state) {
     int bodies = 0, joints = 0;
     for (auto _ : state) {
@@ -429,6 +449,7 @@ void BusiestFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EngineStep)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(WorldOnlyStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(RawStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ParticleSystem.h"
@@ -42,7 +43,7 @@ const std::vector<PartData>& Constructor::StartingVehicle() {
 
 bool Constructor::IsDrivenPart(const BodyPart* part) { return dynamic_cast<const IMovable*>(part) != nullptr; }
 
-void Constructor::Awake() { Instance = this; }
+void Constructor::Awake() { SingleInstance::Replace(Instance, *this); }
 
 // Must run before the tutorial's start-up, which blocks cells the rebuilt parts go into.
 void Constructor::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -61,7 +62,7 @@ bool PartManager::DescribePart(TemplateLibrary& library, const Template& tpl, in
 }
 
 void PartManager::Awake() {
-    Instance = this;
+    SingleInstance::Replace(Instance, *this);
     parts.clear();
     TemplateLibrary* lib = GetScene().Templates();
     if (!lib) return;

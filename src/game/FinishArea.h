@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -14,7 +15,7 @@ public:
 
     Ref<ParticleSystem> confetti;
 
-    void Awake() override { Instance = this; }
+    void Awake() override { SingleInstance::Replace(Instance, *this); }
     void OnTriggerEnter(const TriggerContact& contact) override;
 
     static void Fields(FieldTable<FinishArea>& t);

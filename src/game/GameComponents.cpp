@@ -28,6 +28,8 @@
 #include "ui/AudioManager.h"
 #include "ui/CoinsManager.h"
 #include "ui/Toggle.h"
+#include "build/DropPreview.h"
+#include "build/PartBadges.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
 #include "ui/DefeatScreen.h"
@@ -84,6 +86,8 @@ void RegisterTypes() {
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<UIManager>("UIManager");
     ComponentRegistry::Register<BuildViewFit>("BuildViewFit");
+    ComponentRegistry::Register<DropPreview>("DropPreview");
+    ComponentRegistry::Register<PartBadges>("PartBadges");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");
@@ -94,20 +98,12 @@ void RegisterTypes() {
 
 }
 
-// Class-wide state as it is when the program starts. Scene loads keep it; tests reset it.
+// Class-wide state as it is when the program starts. Scene loads keep it; tests reset it. The
+// managers' Instance slots reset themselves (SingleInstance); this is what remains.
 void ResetClassState() {
-    GameManager::Instance = nullptr;
-    LevelStars::Instance = nullptr;
-    FinishArea::Instance = nullptr;
     LevelManager::ResetClassState();
     AudioListener::Reset();
     Graph::ResetClassState();
-    Constructor::Instance = nullptr;
-    PartManager::Instance = nullptr;
-    Construction::Instance = nullptr;
-    CoinsManager::Instance = nullptr;
-    AudioManager::Instance = nullptr;
-    UIManager::Instance = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -31,7 +32,7 @@ public:
     bool isVictory = false;
     bool isDefeat = false;
 
-    void Awake() override { Instance = this; }
+    void Awake() override { SingleInstance::Replace(Instance, *this); }
     void Start() override;
 
     // No guard of its own: the build screen that calls it hides itself in the same step.

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/store/KeyValueStore.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -25,7 +26,7 @@ std::mt19937& LevelManager::Random() {
 KeyValueStore* LevelManager::Store() const { return GetScene().Get<KeyValueStore>(); }
 
 void LevelManager::Awake() {
-    Instance = this;
+    SingleInstance::Replace(Instance, *this);
     previousLevelId = currentLevelId;
     KeyValueStore* store = Store();
     if (!store) {
@@ -89,7 +90,6 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::ResetClassState() {
-    Instance = nullptr;
     currentLevelId = 0;
     previousLevelId = 0;
     tryCount = 0;

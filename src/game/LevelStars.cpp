@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/store/KeyValueStore.h"
+#include "engine/core/SingleInstance.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "ui/CoinsManager.h"
@@ -13,7 +14,7 @@ namespace gr {
 
 Ref<LevelStars> LevelStars::Instance;
 
-void LevelStars::Awake() { Instance = this; }
+void LevelStars::Awake() { SingleInstance::Replace(Instance, *this); }
 
 void LevelStars::Start() {
     if (GameManager* game = GameManager::Instance.Get()) {

@@ -18,7 +18,8 @@ bool IsGround(const Collision& collision) {
 }  // namespace
 
 void Enemy::Fields(FieldTable<Enemy>& t) {
-    t.Field("source", &Enemy::source).Field("ragdoll", &Enemy::ragdoll).Field("effect", &Enemy::effect);
+    t.Field("source", &Enemy::source).Field("animator", &Enemy::animator).Field("ragdoll", &Enemy::ragdoll)
+        .Field("effect", &Enemy::effect);
 }
 
 void Enemy::Start() {
@@ -39,7 +40,7 @@ void Enemy::Die() {
     if (isDie) return;
     if (SoundSource* sound = source.Get()) sound->Play();
     if (ParticleSystem* dust = effect.Get()) dust->Play();
-    if (Component* animation = animator.Get()) animation->enabled = false;
+    if (Animator* animation = animator.Get()) animation->SetEnabled(false);
     if (Collider* own = GetObject().GetComponent<Collider>()) own->SetEnabled(false);
     if (CoinsManager* wallet = CoinsManager::Instance.Get()) wallet->Earn(kReward);
     if (Ragdoll* limbs = ragdoll.Get()) limbs->ActivateWitchCollision();

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "track/Ragdoll.h"
 
@@ -19,7 +20,7 @@ public:
     static constexpr int kReward = 10;
 
     Ref<SoundSource> source;
-    Ref<Component> animator;
+    Ref<Animator> animator;
     Ref<Ragdoll> ragdoll;
     // The dust puff of the fall; optional.
     Ref<ParticleSystem> effect;

@@ -7,6 +7,7 @@
 #include "track/DestroyObject.h"
 #include "track/Enemy.h"
 #include "track/Player.h"
+#include "track/PolygonMesh.h"
 #include "track/Ragdoll.h"
 #include "track/RockFall.h"
 #include "track/SnowFollow.h"
@@ -23,6 +24,7 @@ void RegisterTrackComponents() {
     ComponentRegistry::Register<BridgeBuilder>("BridgeBuilder");
     ComponentRegistry::Register<Coins>("Coins");
     ComponentRegistry::Register<SnowFollow>("SnowFollow");
+    ComponentRegistry::Register<PolygonMesh>("PolygonMesh");
     ComponentRegistry::Register<Test>("Test");
     ComponentRegistry::Register<Player>("Player");
 }

@@ -117,6 +117,7 @@ void Tutorial::Step3() {
 }
 
 void Tutorial::CompleteStep3() {
+    EndShield();
     Show(blockPanel.Get(), false);
     Show(pointer.Get(), false);
     Complete(data->step3IsComplete);
@@ -175,6 +176,7 @@ void Tutorial::Step6() {
 }
 
 void Tutorial::CompleteStep6() {
+    EndShield();
     Show(blockPanel.Get(), false);
     Show(pointer.Get(), false);
     Complete(data->step6IsComplete);
@@ -212,6 +214,18 @@ void Tutorial::ShieldAllBut(Object& shopButton) {
     BringToTop(panel);
     BringToTop(&shopButton);
     PlacePointerOn(&shopButton);
+    Canvas* own = canvas.Get();
+    Canvas* shop = container ? Canvas::RootOf(*container) : nullptr;
+    if (own && shop && shop != own && shop->sortOrder < own->sortOrder - 1) {
+        raisedCanvas_ = shop;
+        raisedCanvasOrder_ = shop->sortOrder;
+        shop->sortOrder = own->sortOrder - 1;
+    }
+}
+
+void Tutorial::EndShield() {
+    if (Canvas* shop = raisedCanvas_.Get()) shop->sortOrder = raisedCanvasOrder_;
+    raisedCanvas_ = nullptr;
 }
 
 void Tutorial::StartPlacing(glm::ivec2 target, Object* shopButton, void (Tutorial::*complete)()) {

@@ -80,8 +80,11 @@ private:
     void Step7();
     void CompleteStep7();
 
-    // Steps 3 and 6: the shop button above the panel, the rest of its container below it.
+    // Steps 3 and 6: the shop button above the panel, the rest of its container below it. The
+    // container's canvas is drawn just below the tutorial's own while the panel is in it, so
+    // the panel also covers the screens' controls; EndShield puts the canvas back.
     void ShieldAllBut(Object& shopButton);
+    void EndShield();
     // Steps 4 and 7: the pointer glides from the source cell to the target, which alone with
     // the source cell stays unblocked; a drop that leaves a part in the target completes.
     void StartPlacing(glm::ivec2 target, Object* shopButton, void (Tutorial::*complete)());
@@ -102,6 +105,8 @@ private:
     std::vector<int> animations_;
     // A shop container kept shown while the part it sells has not arrived (see StartPlacing).
     Ref<Object> waitingContainer_;
+    Ref<Canvas> raisedCanvas_;
+    int raisedCanvasOrder_ = 0;
 };
 
 }  // namespace gr

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -29,7 +30,7 @@ public:
     bool soundIsOn = false;
     Handler onSoundChanged;
 
-    void Awake() override { Instance = this; }
+    void Awake() override { SingleInstance::Replace(Instance, *this); }
     void Start() override;
 
     bool SoundIsOn() const { return soundIsOn; }

@@ -6,6 +6,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/store/KeyValueStore.h"
+#include "engine/core/SingleInstance.h"
 #include "game/GameManager.h"
 
 namespace gr {
@@ -27,7 +28,7 @@ void CoinsManager::Awake() {
     } else {
         Log::Warning("CoinsManager: no key-value store, the balance is not saved");
     }
-    Instance = this;
+    SingleInstance::Replace(Instance, *this);
 }
 
 void CoinsManager::Start() {

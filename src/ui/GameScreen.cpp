@@ -32,7 +32,7 @@ void GameScreen::Update() {
     Object* hint = driveHint.Get();
     if (!hint || !hint->ActiveSelf()) return;
     const Input* input = GetScene().Get<Input>();
-    if (input && (input->PointerHeld() || input->KeyHeld(Key::W) || input->KeyHeld(Key::Space))) hint->SetActive(false);
+    if (input && (input->AnyPointerHeld() || input->KeyHeld(Key::W) || input->KeyHeld(Key::Space))) hint->SetActive(false);
 }
 
 void GameScreen::OnRetunClick() {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 namespace gr {
 
@@ -29,7 +30,7 @@ public:
     int victoriesShown = 0;
     int defeatsShown = 0;
 
-    void Awake() override { Instance = this; }
+    void Awake() override { SingleInstance::Replace(Instance, *this); }
     // Victory follows the controller's onVictory; the defeat screen follows its onDefeat.
     void Start() override;
 

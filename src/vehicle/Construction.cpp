@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -42,7 +43,7 @@ void ForEachGridPart(Fn fn) {
 }  // namespace
 
 void Construction::Awake() {
-    Instance = this;
+    SingleInstance::Replace(Instance, *this);
     if (solverIterations > 0)
         if (PhysicsSystem* physics = GetScene().Get<PhysicsSystem>()) physics->World().SetSolverIterations(solverIterations);
 }
@@ -206,7 +207,7 @@ glm::vec3 Construction::CalculateFarthest() {
 
 bool Construction::DriveInputHeld() const {
     const Input* input = GetScene().Get<Input>();
-    return input && (input->KeyHeld(Key::W) || input->KeyHeld(Key::Space) || input->PointerHeld());
+    return input && (input->KeyHeld(Key::W) || input->KeyHeld(Key::Space) || input->AnyPointerHeld());
 }
 
 void Construction::UpdateSpeed() {

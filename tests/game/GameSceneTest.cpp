@@ -112,7 +112,8 @@ TEST_F(GameSceneTest, TheSceneBuildsCleanlyWithTheContentClips) {
     EXPECT_EQ(audio.CountOf("victory", true), 1);
 }
 
-// Every level template: a Level root naming the scene's sky, the music of its group, and a finish.
+// Every level template: a Level root naming the scene's sky, the music of its theme (five levels
+// each), and a finish.
 TEST_F(GameSceneTest, LevelTemplatesArePlayableInFileNameOrder) {
     const auto levels = templates.LoadAll("levels");
     ASSERT_GE(levels.size(), 25u);
@@ -127,14 +128,14 @@ TEST_F(GameSceneTest, LevelTemplatesArePlayableInFileNameOrder) {
         Level* level = root->GetComponent<Level>();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->skyboxMaterial.Get(), scene.Find("Sky")->GetComponent<SkyBox>());
-        EXPECT_EQ(level->backgroundMusic, fmt::format("music_{}", i < 6 ? 1 : i < 12 ? 2 : i < 18 ? 3 : 4));
+        EXPECT_EQ(level->backgroundMusic, fmt::format("music_{}", "12534"[i / 5]));
         EXPECT_NE(root->GetComponentInChildren<FinishArea>(), nullptr);
         const Color& t = level->topColor;
         const Color& b = level->bottomColor;
         palettes.insert(fmt::format("{} {} {} / {} {} {}", t.x, t.y, t.z, b.x, b.y, b.z));
         scene.DestroyImmediate(root);
     }
-    EXPECT_EQ(palettes.size(), 4u);
+    EXPECT_EQ(palettes.size(), 5u);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/core/store/SqliteEventLog.h"
 #include "engine/core/store/StoreDatabase.h"
@@ -19,38 +17,51 @@ namespace {
 
 constexpr const char* kFailureLine = "Could not resolve all app-services dependencies: ";
 
+bool Completed(const Json& check) { return check.is_object() && check.value("completed", false); }
+
+struct CheckRun {
+    Json check = Json::object();  // the state's dependency check once it completed
+    std::vector<std::string> lines;
+};
+
+// A short run with the given dependency status ("" for the content's setting), until the check
+// completed: its report and the log lines up to then.
+CheckRun RunWithStatus(const std::string& dataDir, const std::string& status) {
+    GameProcess::Environment env;
+    if (!status.empty()) env.push_back({"GRIDRIG_DEPENDENCY_STATUS", status});
+    GameProcess game({"--automation", "--headless", "--data-dir", dataDir}, env);
+    EXPECT_TRUE(game.Running());
+    CheckRun run;
+    for (int i = 0; i < 2000 && !Completed(run.check); ++i) {
+        game.Send({{"cmd", "frames"}, {"n", 1}});
+        const Json state = game.Send({{"cmd", "state"}});
+        if (state.is_object() && state.contains("services")) run.check = state["services"]["dependencyCheck"];
+    }
+    const Json reply = game.Send({{"cmd", "log"}});
+    for (const Json& line : reply.value("lines", Json::array())) run.lines.push_back(line.get<std::string>());
+    EXPECT_EQ(game.Finish(), 0);
+    return run;
+}
+
 int CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
-// The log lines of a short run with the given dependency status ("" for the content's setting).
-// With `waitFor`, frames run until a line holding it has come (at most about two seconds).
-std::vector<std::string> RunWithStatus(const std::string& dataDir, const std::string& status,
-                                       const std::string& waitFor = "") {
-    GameProcess::Environment env;
-    if (!status.empty()) env.push_back({"GRIDRIG_DEPENDENCY_STATUS", status});
-    GameProcess game({"--automation", "--headless", "--data-dir", dataDir}, env);
-    EXPECT_TRUE(game.Running());
-    std::vector<std::string> lines;
-    // The check completes on a worker thread, so its line may take a moment on a busy machine.
-    const auto waiting = [&] { return !waitFor.empty() && CountContaining(lines, waitFor) == 0; };
-    for (int i = 0; i < 5 || (i < 200 && waiting()); ++i) {
-        game.Send({{"cmd", "frames"}, {"n", 10}});
-        const Json reply = game.Send({{"cmd", "log"}});
-        for (const Json& line : reply.value("lines", Json::array())) lines.push_back(line.get<std::string>());
-        if (i >= 5) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(game.Finish(), 0);
-    return lines;
-}
-
 TEST(ServicesPlaythroughTest, TheDependencyCheckAnswersTheConfiguredStatus) {
     TempDir available, missing;
-    EXPECT_EQ(CountContaining(RunWithStatus(available.Path(), ""), kFailureLine), 0);
-    const auto lines = RunWithStatus(missing.Path(), "UnavailableMissing", kFailureLine);
-    EXPECT_EQ(CountContaining(lines, kFailureLine), 1);
-    EXPECT_EQ(CountContaining(lines, std::string(kFailureLine) + "UnavailableMissing"), 1);
+    const CheckRun ok = RunWithStatus(available.Path(), "");
+    ASSERT_TRUE(Completed(ok.check)) << ok.check.dump();
+    EXPECT_EQ(ok.check["status"], "Available");
+    EXPECT_EQ(ok.check["app"], true);
+    EXPECT_EQ(CountContaining(ok.lines, kFailureLine), 0);
+
+    const CheckRun failed = RunWithStatus(missing.Path(), "UnavailableMissing");
+    ASSERT_TRUE(Completed(failed.check)) << failed.check.dump();
+    EXPECT_EQ(failed.check["status"], "UnavailableMissing");
+    EXPECT_EQ(failed.check["app"], false);
+    EXPECT_EQ(CountContaining(failed.lines, kFailureLine), 1);
+    EXPECT_EQ(CountContaining(failed.lines, std::string(kFailureLine) + "UnavailableMissing"), 1);
 }
 
 TEST(ServicesPlaythroughTest, TheAttributionConnectIsRecordedInTheEventsTable) {

@@ -26,8 +26,8 @@ TEST_F(CoinsTest, TwoPartsPayOnceAndTheCoinIsGoneASecondLater) {
     Ref<Object> alive(coin);
     Coins* c = coin->GetComponent<Coins>();
     // Two vehicle parts side by side reach the coin in the same step, a third one later.
-    Launch("PartA", {-1.0f, 1.0f, -0.2f}, {5, 0, 0}, "BodyPart");
-    Launch("PartB", {-1.0f, 1.0f, 0.2f}, {5, 0, 0}, "BodyPart");
+    Launch("PartA", {-1.0f, 1.0f, -0.45f}, {5, 0, 0}, "BodyPart");
+    Launch("PartB", {-1.0f, 1.0f, 0.45f}, {5, 0, 0}, "BodyPart");
     Launch("PartC", {-3.0f, 1.0f, 0.0f}, {5, 0, 0}, "BodyPart");
     Steps(10);
     ASSERT_TRUE(c->isCollected);

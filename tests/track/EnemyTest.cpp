@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kFigure = R"({
   "name": "Enemy", "position": [0, 0, 0],
   "components": [
-    {"type": "Enemy", "source": ".", "ragdoll": "."},
+    {"type": "Enemy", "source": ".", "ragdoll": ".", "animator": "."},
+    {"type": "Animator", "tracks": [{"path": "Head", "position": [[0, 0, 1.35, 0], [0.5, 0, 1.4, 0]]}]},
     {"type": "Ragdoll", "bodyParts": ["Torso", "Head"]},
     {"type": "SoundSource", "clip": "enemy_death"},
     {"type": "Collider", "size": [0.6, 1.6, 0.6], "center": [0, 0.8, 0]}
@@ -38,6 +39,7 @@ protected:
 
     void ExpectAlive(Enemy& e) {
         EXPECT_FALSE(e.isDie);
+        EXPECT_TRUE(e.animator->enabled);
         EXPECT_TRUE(OwnCollider(e)->enabled);
         for (const char* limb : {"Torso", "Head"}) {
             EXPECT_TRUE(Limb(e, limb)->IsKinematic()) << limb;
@@ -59,11 +61,12 @@ TEST_F(EnemyTest, StrikeFasterThanFiveKillsOnceAndPaysTen) {
         const int deathsBefore = Played("enemy_death");
         Steps(1);
         ExpectAlive(*enemy);
-        RigidBody* ball = Launch("Striker", {-0.75f, 0.8f, 0}, {c.speed, 0, 0});
+        RigidBody* ball = Launch("Striker", {-0.95f, 0.8f, 0}, {c.speed, 0, 0});
         Steps(10);
         EXPECT_EQ(enemy->isDie, c.dies);
         EXPECT_EQ(wallet->GetCoins() - before, c.dies ? Enemy::kReward : 0);
         EXPECT_EQ(Played("enemy_death") - deathsBefore, c.dies ? 1 : 0);
+        EXPECT_EQ(enemy->animator->enabled, !c.dies);
         if (c.dies) {
             EXPECT_FALSE(OwnCollider(*enemy)->enabled);
             for (const char* limb : {"Torso", "Head"}) {
@@ -72,7 +75,7 @@ TEST_F(EnemyTest, StrikeFasterThanFiveKillsOnceAndPaysTen) {
             }
             // Dead is final: a second call and a second hard hit change nothing.
             enemy->Die();
-            Launch("Again", {-0.55f, 1.35f, 0}, {9, 0, 0});
+            Launch("Again", {-0.95f, 1.35f, 0}, {9, 0, 0});
             Steps(10);
             EXPECT_EQ(wallet->GetCoins() - before, Enemy::kReward);
             EXPECT_EQ(Played("enemy_death") - deathsBefore, 1);
@@ -86,7 +89,7 @@ TEST_F(EnemyTest, StrikeFasterThanFiveKillsOnceAndPaysTen) {
 TEST_F(EnemyTest, GroundNeverKillsAndItsContactSetsTheNormal) {
     Enemy* enemy = Figure();
     ASSERT_NE(enemy, nullptr);
-    RigidBody* slab = Launch("Slab", {-0.55f, 0.8f, 0}, {20, 0, 0}, "Ground");
+    RigidBody* slab = Launch("Slab", {-0.95f, 0.8f, 0}, {20, 0, 0}, "Ground");
     Steps(1);
     Steps(3);
     ExpectAlive(*enemy);
@@ -102,8 +105,8 @@ TEST_F(EnemyTest, GroundNeverKillsAndItsContactSetsTheNormal) {
 TEST_F(EnemyTest, UntaggedAndForeignTagsKillAlike) {
     for (const char* tag : {"", "ground", "BodyPart"}) {
         Enemy* enemy = Figure();
-        RigidBody* ball = Launch("Striker", {-0.55f, 0.8f, 0}, {6, 0, 0}, tag);
-        Steps(3);
+        RigidBody* ball = Launch("Striker", {-0.95f, 0.8f, 0}, {6, 0, 0}, tag);
+        Steps(6);
         EXPECT_TRUE(enemy->isDie) << "tag '" << tag << "'";
         scene.DestroyImmediate(&enemy->GetObject());
         scene.DestroyImmediate(&ball->GetObject());

@@ -44,7 +44,7 @@ TEST_F(PropsTest, PropBreaksOnlyAboveItsStrengthAndItsPiecesFall) {
         ASSERT_NE(crate, nullptr);
         Steps(1);
         const int sounds = Played("prop_break");
-        RigidBody* ball = Launch("Striker", {-0.75f, 0.5f, 0}, {c.speed, 0, 0});
+        RigidBody* ball = Launch("Striker", {-1.0f, 0.5f, 0}, {c.speed, 0, 0});
         Steps(5);
         EXPECT_EQ(Played("prop_break") - sounds, c.breaks ? 1 : 0);
         EXPECT_EQ(crate->GetComponent<Collider>() == nullptr, c.breaks) << "own collider removed";
@@ -77,7 +77,7 @@ TEST_F(PropsTest, BrokenPiecesTumbleToTheGround) {
 TEST_F(PropsTest, StrengthZeroBreaksOnAnyMovingContact) {
     Object* crate = InstantiateJson("test/Crate", kCrate);
     crate->GetComponent<DestroyObject>()->strength = 0.0f;
-    Launch("Slow", {-0.75f, 0.5f, 0}, {0.5f, 0, 0});
+    Launch("Slow", {-1.0f, 0.5f, 0}, {0.5f, 0, 0});
     Steps(40);
     EXPECT_EQ(Played("prop_break"), 1);
 }

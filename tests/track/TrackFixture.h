@@ -2,6 +2,7 @@
 // Track objects in a real physics world: a wallet, the clips the objects play, and helpers that
 // throw bodies at them. Gravity is off unless a test turns it on, so a launched body keeps the
 // speed it was given until it touches something.
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -32,12 +33,17 @@ protected:
         o->tag = tag;
         o->GetTransform().SetPosition(at);
         auto* rb = o->AddComponent<RigidBody>();
-        o->AddComponent<Collider>()->size = size;
+        // Sized before it is added: a component added to a live scene wakes at once.
+        auto box = std::make_unique<Collider>();
+        box->size = size;
+        o->AddComponent(std::move(box));
         return rb;
     }
 
+    // A 0.8 m box already moving. Big enough that the layer's continuous collision, which sweeps
+    // small fast bodies and slows them before they touch, stays out of the way below 10 m/s.
     RigidBody* Launch(const std::string& name, const glm::vec3& at, const glm::vec3& velocity, const std::string& tag = "") {
-        RigidBody* rb = Box(name, at, glm::vec3(0.4f), tag);
+        RigidBody* rb = Box(name, at, glm::vec3(0.8f), tag);
         rb->SetVelocity(velocity);
         return rb;
     }

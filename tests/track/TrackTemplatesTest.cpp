@@ -58,6 +58,21 @@ TEST_F(TrackTemplatesTest, BrokenPropsStayInTheWorld) {
     }
 }
 
+TEST_F(TrackTemplatesTest, LivingEnemyIdlesAndStopsTheMomentItDies) {
+    Object* enemy = Place("track/Enemy", {0, 0, 0});
+    Transform& arm = enemy->FindChild("ArmR")->GetTransform();
+    Transform& head = enemy->FindChild("Head")->GetTransform();
+    RunFrames(10);
+    const glm::vec3 arm0 = arm.localPosition, head0 = head.localPosition;
+    RunFrames(20);
+    EXPECT_GT(glm::distance(arm.localPosition, arm0), 0.02f) << "waves";
+    EXPECT_GT(glm::distance(head.localPosition, head0), 0.005f) << "bobs";
+    Enemy* e = enemy->GetComponent<Enemy>();
+    e->Die();
+    EXPECT_FALSE(e->animator->enabled);
+    EXPECT_FALSE(e->animator->IsActiveAndEnabled());
+}
+
 TEST_F(TrackTemplatesTest, DeadEnemyStaysInTheWorldAsARagdoll) {
     Ref<Object> enemy(Place("track/Enemy", {0, 0, 0}));
     Steps(20);

@@ -69,6 +69,12 @@ TEST_F(TutorialTest, LevelTwoLeadsFromTheFanButtonToCellThreeOneAndOnToStart) {
     EXPECT_TRUE(IsLastChild(container));
     EXPECT_TRUE(Shown(tutorial->blockPanel));
     EXPECT_FALSE(Shown(tutorial->pointer));
+    // The panel covers the screens' controls too: a tap on START starts nothing.
+    const glm::vec2 start = tutorial->startButton->GetComponent<RectTransform>()->ScreenRect().Center();
+    input.InjectPointerDown(start);
+    input.InjectPointerUp(start);
+    RunFrames(2);
+    EXPECT_FALSE(Construction::Instance->isReady);
 
     ASSERT_TRUE(Click("FanButton"));
     ASSERT_NE(dynamic_cast<Fan*>(PartAt(0, 0)), nullptr) << "the shop's own action still runs";
@@ -222,6 +228,8 @@ TEST_F(TutorialTest, FromLevelFourOnTheTutorialChangesNothing) {
         ASSERT_TRUE(Click("FanButton")) << "the shop works as ever";
         EXPECT_NE(dynamic_cast<Fan*>(PartAt(0, 0)), nullptr);
         EXPECT_EQ(StoredFlags(), "0000000");
+        ASSERT_TRUE(Click("StartButton")) << "and so does START";
+        EXPECT_TRUE(Construction::Instance->isReady);
         store.DeleteKey("ConstructionData");
     }
 }

@@ -54,6 +54,44 @@ TEST_F(DriveTest, AnyHeldInputDrivesAndReleasingStopsInTheNextFrame) {
     }
 }
 
+// On a touch screen any finger held drives: the drive goes on when the first finger lifts while
+// another is down, and a tap with another finger on the reverse button reverses.
+TEST_F(DriveTest, AnyFingerDrivesAndAnotherFingerTapsTheReverseButton) {
+    // A level past the tutorial, whose panels would cover the screen.
+    store.SetInt("CurLevel", 5);
+    LoadEmptyGame();
+    const auto parts = PlaceAll(StartingVehicle());
+    auto* wheel = dynamic_cast<Wheel*>(parts[2]);
+    Start();
+    RunFrames(1);
+    Transform& buttons = Vehicle().controllItemsParent->GetTransform();
+    ASSERT_EQ(buttons.ChildCount(), 2u);
+    const auto reverseRect = ui->ScreenRectOf(buttons.GetChild(1)->GetObject());
+    ASSERT_TRUE(reverseRect.has_value());
+    const glm::vec2 onReverse = reverseRect->Center();
+    const glm::vec2 first(700.0f, 600.0f), second(1200.0f, 600.0f);
+    ASSERT_EQ(ui->HitTest(first), nullptr);
+    ASSERT_EQ(ui->HitTest(second), nullptr);
+    const glm::vec3 forward = wheel->torqueDirection;
+
+    input.InjectTouch(1, TouchPhase::Down, first);
+    RunFrames(1);
+    EXPECT_TRUE(wheel->isSpin);
+    input.InjectTouch(2, TouchPhase::Down, second);
+    RunFrames(1);
+    input.InjectTouch(1, TouchPhase::Up, first);
+    RunFrames(2);
+    EXPECT_TRUE(wheel->isSpin);
+    input.InjectTouch(3, TouchPhase::Down, onReverse);
+    input.InjectTouch(3, TouchPhase::Up, onReverse);
+    RunFrames(2);
+    EXPECT_EQ(wheel->torqueDirection, -forward);
+    EXPECT_TRUE(wheel->isSpin);
+    input.InjectTouch(2, TouchPhase::Up, second);
+    RunFrames(1);
+    EXPECT_FALSE(wheel->isSpin);
+}
+
 // Blocks are put where each case says; the reference point follows the foremost block and the
 // blocks within 10 of it.
 TEST_F(DriveTest, TheReferencePointIsTheCentreOfTheBlocksAroundTheForemostOne) {

@@ -27,10 +27,12 @@ std::vector<VehicleFixture::Placement> FullVehicle() {
 
 class FullVehicleTest : public VehicleFixture {
 protected:
-    // The level's ground swapped for a long row of bumps.
+    // The level's ground swapped for a long row of bumps, and the level's objects taken away.
     void UseBumpyTrack() {
         Track* level = scene.Find("LevelManager")->GetComponentInChildren<Track>();
         ASSERT_NE(level, nullptr);
+        if (Transform* root = level->GetTransform().Parent())
+            for (size_t i = 0; i < root->ChildCount(); ++i) root->GetChild(i)->GetObject().SetActive(false);
         level->GetObject().SetActive(false);
         std::string profile = "[-20, 0.4], [8, 0.4]";
         for (int bump = 0; bump < 14; ++bump) {

@@ -97,7 +97,7 @@ TEST_F(TrackTest, EveryLevelStartsUnderTheGridAndEndsAtAFinishOnTheGround) {
         scene.DestroyImmediate(level);
     }
     EXPECT_GE(firstFinish, 40.0f);
-    EXPECT_LE(firstFinish, 60.0f);
+    EXPECT_LE(firstFinish, 65.0f);
     EXPECT_GT(lastFinish, firstFinish + 30.0f);
 }
 

@@ -95,6 +95,64 @@ TEST(Input, FirstFingerOwnsThePrimaryPointer) {
     EXPECT_TRUE(in.PointerWentDown());
 }
 
+// Every finger but the one on the primary pointer is a touch with the pointer's edge rules; any
+// of them held counts as the pointer held, also after the first finger lifted.
+TEST(Input, OtherFingersAreTouchesAndAnyOfThemHoldsThePointer) {
+    Input in;
+    in.InjectTouch(7, TouchPhase::Down, {100, 100});
+    in.InjectTouch(8, TouchPhase::Down, {500, 500});
+    in.BeginFrame();
+    ASSERT_EQ(in.Touches().size(), 1u);
+    EXPECT_EQ(in.Touches()[0].finger, 8);
+    EXPECT_TRUE(in.Touches()[0].wentDown);
+    EXPECT_EQ(in.Touches()[0].position, glm::vec2(500, 500));
+    in.InjectTouch(7, TouchPhase::Up, {100, 100});
+    in.InjectTouch(8, TouchPhase::Move, {520, 490});
+    in.BeginFrame();
+    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_TRUE(in.AnyPointerHeld());
+    EXPECT_FALSE(in.Touches()[0].wentDown);
+    EXPECT_EQ(in.Touches()[0].delta, glm::vec2(20, -10));
+    // The primary pointer is free again: the next finger down takes it.
+    in.InjectTouch(9, TouchPhase::Down, {5, 5});
+    in.BeginFrame();
+    EXPECT_TRUE(in.PointerWentDown());
+    EXPECT_EQ(in.Touches().size(), 1u);
+    // A tap of a fourth finger within one frame: down now, up in the next frame, gone after.
+    in.InjectTouch(10, TouchPhase::Down, {6, 6});
+    in.InjectTouch(10, TouchPhase::Up, {6, 6});
+    in.BeginFrame();
+    ASSERT_EQ(in.Touches().size(), 2u);
+    EXPECT_TRUE(in.Touches()[1].wentDown && in.Touches()[1].held);
+    in.BeginFrame();
+    EXPECT_TRUE(in.Touches()[1].wentUp && !in.Touches()[1].held);
+    in.BeginFrame();
+    EXPECT_EQ(in.Touches().size(), 1u);
+    in.InjectTouch(9, TouchPhase::Up, {5, 5});
+    in.InjectTouch(8, TouchPhase::Up, {520, 490});
+    in.BeginFrame();
+    EXPECT_TRUE(in.Touches()[0].wentUp);
+    EXPECT_FALSE(in.AnyPointerHeld());
+    in.BeginFrame();
+    EXPECT_TRUE(in.Touches().empty());
+}
+
+TEST(Input, ReleaseAllLiftsEveryFinger) {
+    Input in;
+    in.InjectTouch(1, TouchPhase::Down, {10, 10});
+    in.InjectTouch(2, TouchPhase::Down, {20, 20});
+    in.BeginFrame();
+    in.ReleaseAll();
+    in.BeginFrame();
+    EXPECT_FALSE(in.AnyPointerHeld());
+    // The fingers are forgotten: the next touch down takes the primary pointer again.
+    in.BeginFrame();
+    in.InjectTouch(2, TouchPhase::Down, {30, 30});
+    in.BeginFrame();
+    EXPECT_TRUE(in.PointerWentDown());
+    EXPECT_TRUE(in.Touches().empty());
+}
+
 TEST(Input, ReleaseAllLetsGoOfEverythingHeldOrAboutToBe) {
     Input in;
     in.InjectPointerDown({4, 4});

@@ -40,6 +40,17 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    void PushFinger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = windowId_;
+        SDL_PushEvent(&e);
+    }
+
     std::unique_ptr<SdlWindow> window_;
     Uint32 windowId_ = 0;
     Input input_;
@@ -97,6 +108,32 @@ TEST_F(SdlWindowTest, MouseAndKeysReachInputAndFocusLossReleasesThem) {
     input_.BeginFrame();
     EXPECT_FALSE(input_.PointerHeld());
     EXPECT_FALSE(input_.KeyHeld(Key::W));
+}
+
+// Every finger reaches the input, the first as the pointer and the others as touches, also two
+// fingers that carry the same number on two touch devices; focus loss lifts them all.
+TEST_F(SdlWindowTest, EveryFingerReachesInputAndFocusLossLiftsThem) {
+    window_->PumpEvents(input_);
+    const glm::vec2 drawable(window_->DrawableSize());
+    PushFinger(SDL_FINGERDOWN, 1, 0, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 2, 0, 0.75f, 0.5f);
+    window_->PumpEvents(input_);
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.PointerWentDown());
+    EXPECT_EQ(input_.PointerPosition(), glm::vec2(0.25f, 0.5f) * drawable);
+    ASSERT_EQ(input_.Touches().size(), 1u);
+    EXPECT_EQ(input_.Touches()[0].position, glm::vec2(0.75f, 0.5f) * drawable);
+
+    PushFinger(SDL_FINGERUP, 1, 0, 0.25f, 0.5f);
+    window_->PumpEvents(input_);
+    input_.BeginFrame();
+    EXPECT_FALSE(input_.PointerHeld());
+    EXPECT_TRUE(input_.AnyPointerHeld());
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    window_->PumpEvents(input_);
+    input_.BeginFrame();
+    EXPECT_FALSE(input_.AnyPointerHeld());
 }
 
 }  // namespace

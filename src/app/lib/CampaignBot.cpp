@@ -21,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "services/local/LocalMediationService.h"
+#include "tutorial/Tutorial.h"
 #include "ui/CoinsManager.h"
 #include "ui/UIManager.h"
 #include "vehicle/Construction.h"
@@ -32,7 +33,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A drive that gains less than kProgress metres in kStuckSeconds is given up and retried, as a
 // player would press retry; one that has not finished after kMaxDriveSeconds too.
 constexpr float kProgress = 0.3f;
-constexpr float kStuckSeconds = 5.0f;
+constexpr float kStuckSeconds = 3.0f;
 constexpr float kMaxDriveSeconds = 90.0f;
 constexpr int kCheckEvery = 10;  // frames between looks at the vehicle
 
@@ -58,6 +59,22 @@ std::optional<glm::ivec2> FirstFreeCell() {
         for (int y = 0; y < Graph::dimension.y; ++y)
             if (!PartAt({x, y})) return glm::ivec2(x, y);
     return std::nullopt;
+}
+
+Tutorial* ActiveTutorial(Scene& scene) {
+    for (const Object* root : scene.Roots())
+        for (Tutorial* t : root->GetComponentsInChildren<Tutorial>(false))
+            if (t->CurrentStep() != 0) return t;
+    return nullptr;
+}
+
+// What `parts` more purchases of the kind cost at the shop's rising prices.
+int CostOfNext(Scene& scene, int kind, int parts) {
+    const DropItem* item = ShopItem(scene, kind);
+    if (!item) return 1 << 30;
+    int cost = 0;
+    for (int i = 0; i < parts; ++i) cost += DropItem::Price(item->initialCost, item->costRatio, item->counter + i);
+    return cost;
 }
 
 }  // namespace
@@ -242,18 +259,44 @@ void CampaignBot::MergeSpares(int kind, CampaignLevelResult& r) {
     }
 }
 
-// Works down the plan: the first goal not yet met gets the next step towards it (a part into
-// an empty goal cell, a spare of the goal's level merged into it, or one more purchase towards
-// that spare), until the coins run out.
+// On the levels with a tutorial a player does what its pointer shows: buy the fan or the wheel
+// and drop it where it glides to (the plan's first goals are the same cells).
+void CampaignBot::FollowTutorial(CampaignLevelResult& r) {
+    for (int guard = 0; guard < 8; ++guard) {
+        Frames(2);
+        const Tutorial* tutorial = ActiveTutorial(host_.GetScene());
+        const int step = tutorial ? tutorial->CurrentStep() : 0;
+        if (step == 3 || step == 6) {
+            if (!BuyInto(step == 3 ? 2 : 1, r, strategy_ == Strategy::Videos)) return;
+        } else if (step == 4 || step == 7) {
+            const glm::ivec2 to = step == 4 ? Tutorial::kFanTarget : Tutorial::kWheelTarget;
+            const glm::ivec2 from = Tutorial::kSourceCell;
+            const BodyPart* target = PartAt(to);
+            if (target) ++r.merges;
+            Command({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}});
+        } else {
+            return;
+        }
+    }
+}
+
+// Works down the plan: the first goal not yet met gets a part into its empty cell, or a spare of
+// its level (bought as 2^level new parts, merged on the way) merged into it. A goal is begun
+// only when the coins cover all of it, so no spare is left lying on the grid, where it would be
+// a loose part in the drive.
 void CampaignBot::Build(CampaignLevelResult& r) {
+    FollowTutorial(r);
     const bool videos = strategy_ == Strategy::Videos;
     for (int guard = 0; guard < 64; ++guard) {
         const CampaignPlan::Goal* goal = CampaignPlan::NextGoal([](glm::ivec2 c) { return PartAt(c); });
         if (!goal) return;
         const BodyPart* there = PartAt(goal->cell);
+        const int needed = there ? 1 << there->partLvl : 1;
+        const bool freePart = videos && !videoUsedThisLoad_ && needed == 1;
+        if (!freePart && Balance() < CostOfNext(host_.GetScene(), goal->kind, needed)) return;
         if (!there) {
             const std::optional<glm::ivec2> landing = FirstFreeCell();
-            if (!landing || !BuyInto(goal->kind, r, videos)) return;
+            if (!landing || !BuyInto(goal->kind, r, freePart)) return;
             Command({{"cmd", "drag"}, {"from", {landing->x, landing->y}}, {"to", {goal->cell.x, goal->cell.y}}});
             continue;
         }
@@ -269,8 +312,10 @@ void CampaignBot::Build(CampaignLevelResult& r) {
             ++r.merges;
             continue;
         }
-        if (!BuyInto(goal->kind, r, videos)) return;
-        MergeSpares(goal->kind, r);
+        for (int i = 0; i < needed; ++i) {
+            if (!BuyInto(goal->kind, r, freePart)) return;
+            MergeSpares(goal->kind, r);
+        }
     }
 }
 

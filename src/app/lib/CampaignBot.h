@@ -33,7 +33,7 @@ struct CampaignLevelResult {
 class CampaignBot {
 public:
     enum class Strategy { Starter, Thrifty, Videos };
-    static constexpr int kMaxAttempts = 10;
+    static constexpr int kMaxAttempts = 6;
 
     static std::optional<Strategy> ParseStrategy(const std::string& name);
     // A directory that does not exist yet or is empty.
@@ -51,6 +51,7 @@ private:
     void PlayLevel(CampaignLevelResult& r);
     Outcome Drive(CampaignLevelResult& r);
     void Build(CampaignLevelResult& r);
+    void FollowTutorial(CampaignLevelResult& r);
     bool BuyInto(int kind, CampaignLevelResult& r, bool allowVideo);
     void MergeSpares(int kind, CampaignLevelResult& r);
     void WatchVideo(CampaignLevelResult& r);

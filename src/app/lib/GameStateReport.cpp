@@ -3,6 +3,7 @@
 #include "app/lib/BuildAutomation.h"
 #include "app/lib/LevelStateReport.h"
 #include "app/lib/ScreenAutomation.h"
+#include "app/lib/ServicesStateReport.h"
 #include "app/lib/TutorialAutomation.h"
 #include "app/lib/TrackStateReport.h"
 #include "app/lib/VehicleAutomation.h"
@@ -58,6 +59,7 @@ Json DescribeGameState(Scene& scene) {
     j["vehicle"] = DescribeVehicle(scene);
     j["track"] = DescribeTrack(scene);
     j["tutorial"] = DescribeTutorial(scene);
+    j["services"] = DescribeServices(scene);
     j["frame"] = scene.GetTime().frameCount;
     return j;
 }

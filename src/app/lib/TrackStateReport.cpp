@@ -23,6 +23,7 @@ Json Entry(const char* kind, const Component& c, const char* state) {
 
 Json DescribeEnemy(const Enemy& e) {
     Json j = Entry("enemy", e, e.isDie ? "dead" : "alive");
+    j["normal"] = Vec(e.normal);
     // Where the figure itself is: the first limb, which tumbles away from the root after death.
     if (const Ragdoll* r = e.ragdoll.Get(); r && !r->bodyParts.empty() && r->bodyParts[0])
         j["body"] = Vec(r->bodyParts[0]->GetTransform().Position());

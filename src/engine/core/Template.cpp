@@ -71,12 +71,17 @@ void ApplyPose(Object& o, const Json& e) {
     if (e.contains("scale")) t.localScale = JsonVec3(e["scale"], t.localScale);
 }
 
-// Reads every member of `values` except "type" into `comp` through its field table.
+// Reads every member of `values` except "type" into `comp` through its field table; "enabled" is
+// known to every component.
 void ReadFields(Component& comp, const ComponentRegistry::Entry& entry, const Json& values, BuildContext& ctx) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.key() == "type") continue;
         auto f = std::find_if(entry.fields.begin(), entry.fields.end(), [&](const FieldDesc& d) { return d.name == it.key(); });
-        if (f == entry.fields.end()) {
+        if (f == entry.fields.end() && it.key() == "enabled") {
+            // Every component can start switched off (a collider that waits for its moment).
+            if (it.value().is_boolean()) comp.enabled = it.value().get<bool>();
+            else ctx.Warn("bad value for " + entry.name + ".enabled");
+        } else if (f == entry.fields.end()) {
             ctx.Warn("unknown field " + entry.name + "." + it.key());
         } else if (!f->read(comp, it.value(), ctx)) {
             ctx.Warn("bad value for " + entry.name + "." + it.key());

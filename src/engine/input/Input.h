@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -11,6 +13,17 @@
 namespace gr {
 
 enum class TouchPhase { Down, Move, Up };
+
+// A finger other than the one that drives the primary pointer, as one frame sees it. It keeps the
+// pointer's edge rules: a tap within one frame is down this frame and up the next.
+struct Touch {
+    std::int64_t finger = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 delta{0.0f};
+    bool wentDown = false;
+    bool held = false;
+    bool wentUp = false;
+};
 
 // Pointer and keys as one frame sees them. Window events and injected events queue up; BeginFrame
 // turns the queue into this frame's state. Edges are never lost: when a press and its release
@@ -25,6 +38,11 @@ public:
     bool PointerWentUp() const { return pointerWentUp_; }
     glm::vec2 PointerPosition() const { return pointer_; }
     glm::vec2 PointerDelta() const { return pointerDelta_; }
+    // The other fingers on the screen this frame, in the order they came down; a finger that
+    // lifted stays listed for the frame in which it went up.
+    std::span<const Touch> Touches() const { return touches_; }
+    // The primary pointer or any other finger is held.
+    bool AnyPointerHeld() const;
 
     bool KeyHeld(Key key) const { return keysHeld_.test(Index(key)); }
     bool KeyWentDown(Key key) const { return keysDown_.test(Index(key)); }
@@ -40,8 +58,8 @@ public:
     void InjectPointerUp(glm::vec2 position);
     void InjectPointerUp();  // at the last known position
     void InjectKey(Key key, bool down);
-    // Touches drive the primary pointer: the first finger down owns it until it lifts; other
-    // fingers are ignored.
+    // The first finger down drives the primary pointer until it lifts; every other finger is one
+    // of Touches(), also the ones still down after the first lifted.
     void InjectTouch(std::int64_t finger, TouchPhase phase, glm::vec2 position);
 
     // Queues a release of everything held (the window lost focus: no key may stay stuck).
@@ -51,11 +69,12 @@ public:
     std::size_t PendingEvents() const { return queue_.size(); }
 
 private:
-    enum class EventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class EventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp };
     struct Event {
         EventType type;
         glm::vec2 position{0.0f};
         Key key = Key::Unknown;
+        std::int64_t finger = 0;
     };
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     // Applies one event; false when it must wait for the next frame.
@@ -63,6 +82,8 @@ private:
     // Whether the pointer will be held once the queue is drained (what a new event builds on).
     bool PointerHeldAfterQueue() const;
     bool KeyHeldAfterQueue(Key key) const;
+    bool ApplyTouch(const Event& e);
+    Touch* FindTouch(std::int64_t finger);
 
     std::deque<Event> queue_;
     glm::vec2 pointer_{0.0f};
@@ -76,6 +97,9 @@ private:
     std::bitset<std::size_t(Key::Count)> keysUp_;
     bool hasPrimaryTouch_ = false;
     std::int64_t primaryTouch_ = 0;
+    std::vector<Touch> touches_;
+    // Fingers routed to Touches() whose lift has not been queued yet.
+    std::vector<std::int64_t> otherFingers_;
 };
 
 }  // namespace gr

@@ -24,9 +24,15 @@ struct BodyDesc {
     float angularDamping = 0.05f;
     float friction = 0.5f;
     float restitution = 0.0f;
+    float rollingFriction = 0.0f;
+    // Below both speeds (m/s, rad/s) for two seconds a body that may sleep does.
+    float sleepLinear = 0.8f;
+    float sleepAngular = 1.0f;
     glm::vec3 inertiaScale{1.0f};    // multiplies the inertia computed from the colliders
     bool planar = false;             // translate in x/y only, rotate about z only
     bool neverSleep = false;
+    // Bodies that share a non-zero self group never collide with each other.
+    std::uint64_t selfGroup = 0;
     // Continuous collision against static geometry: a fast body is stopped at a surface it would
     // pass within one step. The probe is sized from the body's colliders.
     bool continuous = false;

@@ -35,6 +35,7 @@ BodyRecord& BodyStore::CreateBody(const BodyDesc& desc) {
     b.inertiaScale = desc.inertiaScale;
     b.kinematic = desc.kinematic;
     b.neverSleep = desc.neverSleep;
+    b.selfGroup = desc.selfGroup;
     b.continuous = desc.continuous;
     b.userData = desc.userData;
     b.compound = std::make_unique<btCompoundShape>();
@@ -45,6 +46,10 @@ BodyRecord& BodyStore::CreateBody(const BodyDesc& desc) {
     info.m_angularDamping = desc.angularDamping;
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
+    info.m_rollingFriction = desc.rollingFriction;
+    info.m_spinningFriction = desc.rollingFriction;
+    info.m_linearSleepingThreshold = desc.sleepLinear;
+    info.m_angularSleepingThreshold = desc.sleepAngular;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b);
     b.rigid->setUserIndex(int(ObjectKind::Body));

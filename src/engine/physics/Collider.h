@@ -32,8 +32,7 @@ public:
     static void Fields(FieldTable<Collider>& t) {
         t.Field("shape", &Collider::shape).Field("size", &Collider::size).Field("center", &Collider::center)
             .Field("radius", &Collider::radius).Field("height", &Collider::height).Field("axis", &Collider::axis)
-            .Field("points", &Collider::points).Field("isTrigger", &Collider::isTrigger).Field("friction", &Collider::friction)
-            .Field("enabled", &Collider::enabled);
+            .Field("points", &Collider::points).Field("isTrigger", &Collider::isTrigger).Field("friction", &Collider::friction);
     }
 
     void Awake() override;

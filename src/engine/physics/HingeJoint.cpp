@@ -10,6 +10,9 @@ JointDesc HingeJoint::Describe(BodyHandle own, BodyHandle other) const {
     d.motor = useMotor;
     d.motorTargetVelocity = motorSpeed;
     d.motorMaxTorque = motorMaxTorque;
+    d.limit = useLimits;
+    d.lowerAngle = glm::radians(lowerAngle);
+    d.upperAngle = glm::radians(upperAngle);
     return d;
 }
 

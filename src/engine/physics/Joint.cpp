@@ -10,7 +10,7 @@ namespace gr {
 RigidBody* Joint::OwnBody() const { return GetObject().GetComponent<RigidBody>(); }
 
 void Joint::Start() {
-    if (!handle_ && (connectedBody || connectToWorld)) Create();
+    if (createAtStart && !handle_ && (connectedBody || connectToWorld)) Create();
 }
 
 void Joint::OnDestroy() {

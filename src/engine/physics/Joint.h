@@ -12,7 +12,8 @@ namespace gr {
 class RigidBody;
 
 // A joint between the rigid body on this object and `connectedBody` (or the world when none). The
-// joint is made at Start when it comes from a template, or by Create() when code adds it. When it
+// joint is made at Start when it comes from a template, or by Create() when code adds it or when
+// createAtStart is false (a ragdoll joins its limbs at the poses they have when it falls). When it
 // breaks, every component of the object hears OnJointBreak and the joint component is destroyed.
 class Joint : public Component {
 public:
@@ -22,10 +23,12 @@ public:
     glm::vec3 anchor{0.0f};  // in this object's local space
     glm::vec3 axis{0.0f, 0.0f, 1.0f};  // local space
     bool connectToWorld = false;
+    bool createAtStart = true;
 
     static void AddFields(auto& t) {
         t.Field("connectedBody", &Joint::connectedBody).Field("breakForce", &Joint::breakForce)
-            .Field("anchor", &Joint::anchor).Field("axis", &Joint::axis).Field("connectToWorld", &Joint::connectToWorld);
+            .Field("anchor", &Joint::anchor).Field("axis", &Joint::axis).Field("connectToWorld", &Joint::connectToWorld)
+            .Field("createAtStart", &Joint::createAtStart);
     }
 
     void Start() override;

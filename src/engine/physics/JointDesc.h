@@ -8,7 +8,7 @@
 
 namespace gr {
 
-enum class JointType { Fixed, Hinge, SixDof };
+enum class JointType { Fixed, Hinge, SixDof, ConeTwist };
 
 // One axis of a six-axis joint, in the joint frame: indices 0-2 translate along x, y, z and 3-5
 // rotate about x, y, z (metres and radians). lower == upper locks the axis, lower < upper limits
@@ -49,6 +49,13 @@ struct JointDesc {
     // SixDof
     std::array<JointAxis, 6> axes{};
 
+    // ConeTwist: `axis` is the twist axis; B swings off it by at most swingSpan1 and swingSpan2
+    // (radians, about the two axes across it, each limited on its own) and twists about it within
+    // plus or minus twistSpan.
+    float swingSpan1 = 0.0f;
+    float swingSpan2 = 0.0f;
+    float twistSpan = 0.0f;
+
     PhysicsUserData userData;
 
     static JointDesc Fixed(BodyHandle a, BodyHandle b, const glm::vec3& anchor) {
@@ -66,6 +73,20 @@ struct JointDesc {
         d.bodyB = b;
         d.anchor = anchor;
         d.axis = axis;
+        return d;
+    }
+    // A ball and socket with cone and twist limits: a shoulder, a hip, a neck.
+    static JointDesc ConeTwist(BodyHandle a, BodyHandle b, const glm::vec3& anchor, const glm::vec3& twistAxis,
+                               float swingSpan1, float swingSpan2, float twistSpan) {
+        JointDesc d;
+        d.type = JointType::ConeTwist;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.anchor = anchor;
+        d.axis = twistAxis;
+        d.swingSpan1 = swingSpan1;
+        d.swingSpan2 = swingSpan2;
+        d.twistSpan = twistSpan;
         return d;
     }
     // Every axis locked; free or spring the ones needed through `axes`.

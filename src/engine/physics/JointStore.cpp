@@ -45,6 +45,21 @@ std::unique_ptr<btTypedConstraint> MakeSixDof(const JointDesc& d, btRigidBody& r
     return c;
 }
 
+// Bullet's own cone-twist constraint kept light limbs of a fallen figure trembling at their limits
+// for seconds; the six-axis joint with the two swing angles and the twist limited settles and
+// sleeps. The cone becomes the region inside both swing limits.
+std::unique_ptr<btTypedConstraint> MakeConeTwist(const JointDesc& d, btRigidBody& ra, btRigidBody& rb,
+                                                 const btTransform& fa, const btTransform& fb) {
+    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, fa, fb);
+    for (int axis = 0; axis < 3; ++axis) c->setLimit(axis, 0.0f, 0.0f);
+    c->setLimit(3, -d.twistSpan, d.twistSpan);
+    c->setLimit(4, -d.swingSpan1, d.swingSpan1);
+    c->setLimit(5, -d.swingSpan2, d.swingSpan2);
+    if (d.stopErp)
+        for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, *d.stopErp, axis);
+    return c;
+}
+
 }  // namespace
 
 JointStore::JointStore(btDiscreteDynamicsWorld& world) : world_(world) {}
@@ -61,6 +76,8 @@ JointRecord* JointStore::Create(const JointDesc& d, BodyRecord& a, BodyRecord* b
     btQuaternion rotation = ToBt(d.frame);
     // A hinge turns about the z axis of its frames.
     if (d.type == JointType::Hinge) rotation = shortestArcQuat(btVector3(0, 0, 1), ToBt(glm::normalize(d.axis)));
+    // A cone twists about the x axis of its frames.
+    if (d.type == JointType::ConeTwist) rotation = shortestArcQuat(btVector3(1, 0, 0), ToBt(glm::normalize(d.axis)));
     const btTransform jointFrame(rotation, ToBt(d.anchor));
     const btTransform frameA = ra.getWorldTransform().inverse() * jointFrame;
     const btTransform frameB = rb.getWorldTransform().inverse() * jointFrame;
@@ -70,6 +87,7 @@ JointRecord* JointStore::Create(const JointDesc& d, BodyRecord& a, BodyRecord* b
         case JointType::Fixed: constraint = MakeFixed(d, ra, rb, frameA, frameB); break;
         case JointType::Hinge: constraint = MakeHinge(d, ra, rb, frameA, frameB); break;
         case JointType::SixDof: constraint = MakeSixDof(d, ra, rb, frameA, frameB); break;
+        case JointType::ConeTwist: constraint = MakeConeTwist(d, ra, rb, frameA, frameB); break;
     }
 
     JointRecord& j = joints_.Create();

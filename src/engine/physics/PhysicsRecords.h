@@ -40,6 +40,7 @@ struct BodyRecord {
     bool planar = false;
     bool neverSleep = false;
     bool inWorld = false;
+    std::uint64_t selfGroup = 0;
     PhysicsUserData userData;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;

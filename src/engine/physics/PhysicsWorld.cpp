@@ -358,8 +358,8 @@ JointHandle PhysicsWorld::CreateJoint(const JointDesc& desc) {
     const bool finite = guard_->Accept(GuardKind::Value, desc.anchor) && guard_->Accept(GuardKind::Value, desc.axis) &&
                         guard_->Accept(Pose{desc.anchor, desc.frame});
     if (!finite) return {};
-    if (desc.type == JointType::Hinge && glm::length(desc.axis) < 1e-6f) {
-        Log::Warning("physics: joint refused: hinge axis has no length");
+    if ((desc.type == JointType::Hinge || desc.type == JointType::ConeTwist) && glm::length(desc.axis) < 1e-6f) {
+        Log::Warning("physics: joint refused: joint axis has no length");
         return {};
     }
     if (std::isnan(desc.breakForce)) {

@@ -23,6 +23,14 @@ void RigidBody::Awake() {
     desc.inertiaScale = inertiaScale;
     desc.planar = planar;
     desc.neverSleep = neverSleep;
+    desc.rollingFriction = rollingFriction;
+    desc.sleepLinear = sleepLinear;
+    desc.sleepAngular = sleepAngular;
+    if (!selfCollision) {
+        const Object* root = &GetObject();
+        while (root->Parent()) root = root->Parent();
+        desc.selfGroup = reinterpret_cast<std::uintptr_t>(root);  // an id only, never followed
+    }
     desc.continuous = continuous;
     desc.userData.user = this;
     desc.userData.tag = GetObject().tag;

@@ -24,6 +24,15 @@ public:
     // Move in the x/y plane only and rotate about z only.
     bool planar = false;
     bool neverSleep = true;
+    // Resists rolling and spinning in contacts: round limbs stop rolling on flat ground.
+    float rollingFriction = 0.0f;
+    // With neverSleep off: the body sleeps after two seconds below both speeds (m/s, rad/s). A fallen
+    // ragdoll lies still within a few seconds at about 1.6 and 2.5, with angularDamping near 0.85.
+    float sleepLinear = 0.8f;
+    float sleepAngular = 1.0f;
+    // False: never collides with the other bodies under the same root object that turn it off too
+    // (the limbs of one ragdoll, each instance on its own).
+    bool selfCollision = true;
     // Stopped at the ground instead of passing through it when fast: a probe sized from the
     // colliders is swept along each step that moves the body far.
     bool continuous = true;
@@ -33,7 +42,9 @@ public:
             .Field("linearDamping", &RigidBody::linearDamping).Field("angularDamping", &RigidBody::angularDamping)
             .Field("friction", &RigidBody::friction).Field("restitution", &RigidBody::restitution)
             .Field("inertiaScale", &RigidBody::inertiaScale).Field("planar", &RigidBody::planar)
-            .Field("neverSleep", &RigidBody::neverSleep).Field("continuous", &RigidBody::continuous);
+            .Field("neverSleep", &RigidBody::neverSleep).Field("rollingFriction", &RigidBody::rollingFriction)
+            .Field("sleepLinear", &RigidBody::sleepLinear).Field("sleepAngular", &RigidBody::sleepAngular)
+            .Field("selfCollision", &RigidBody::selfCollision).Field("continuous", &RigidBody::continuous);
     }
 
     void Awake() override;

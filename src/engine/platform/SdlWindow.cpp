@@ -186,7 +186,9 @@ WindowEvents SdlWindow::PumpEvents(Input& input) {
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down
                                    : e.type == SDL_FINGERUP ? TouchPhase::Up
                                                             : TouchPhase::Move;
-                input.InjectTouch(std::int64_t(e.tfinger.fingerId), phase, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable);
+                // Finger ids count from zero on each touch device: the device is part of the name.
+                const std::int64_t finger = (std::int64_t(e.tfinger.touchId) << 32) ^ std::int64_t(e.tfinger.fingerId);
+                input.InjectTouch(finger, phase, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable);
                 break;
             }
             case SDL_KEYDOWN:

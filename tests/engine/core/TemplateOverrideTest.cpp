@@ -50,7 +50,7 @@ protected:
 TEST_F(TemplateOverride, EachInstanceKeepsItsOwnValues) {
     Load(R"([
         {"template":"track/Thing","position":[1,0,0]},
-        {"template":"track/Thing","position":[2,0,0],"overrides":{"Counter":{"count":5}}},
+        {"template":"track/Thing","position":[2,0,0],"overrides":{"Counter":{"count":5,"enabled":false}}},
         {"template":"track/Thing","position":[3,0,0],"overrides":{"Counter":{"count":10,"length":6.5},
                                                                 "Body/Lid:Painter":{"color":[1,0,0,1],"target":"Body/Hinge"}}}])");
     auto things = Things();
@@ -58,6 +58,8 @@ TEST_F(TemplateOverride, EachInstanceKeepsItsOwnValues) {
     EXPECT_EQ(things[0]->GetComponent<Counter>()->count, 3);
     EXPECT_EQ(things[1]->GetComponent<Counter>()->count, 5);
     EXPECT_FLOAT_EQ(things[1]->GetComponent<Counter>()->length, 2.0f);
+    EXPECT_FALSE(things[1]->GetComponent<Counter>()->enabled) << "every component can start switched off";
+    EXPECT_TRUE(things[0]->GetComponent<Counter>()->enabled);
     EXPECT_EQ(things[2]->GetComponent<Counter>()->count, 10);
     EXPECT_FLOAT_EQ(things[2]->GetComponent<Counter>()->length, 6.5f);
     EXPECT_FLOAT_EQ(things[2]->GetTransform().Position().x, 3.0f);

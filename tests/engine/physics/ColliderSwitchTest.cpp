@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 using namespace gr;
@@ -183,6 +184,27 @@ TEST_F(ColliderSwitch, KinematicAndDynamicWithTheColliderOnOrOff) {
         EXPECT_LT(Y(lanes[i].limb), -3.0f) << "dynamic without a collider falls through everything";
         EXPECT_EQ(Counter(lanes[i].limb).enters + Counter(lanes[i].limb).stays, 0);
         EXPECT_NEAR(Y(high[i]), 1.5f, 0.03f) << "what rested on the limb fell onto the box below";
+    }
+}
+
+// An animated limb: game code (an animator) writes the local pose of a child with a kinematic body,
+// and the parent moves too. The body is where the object is at the next step.
+TEST_F(ColliderSwitch, KinematicBodyOnAChildFollowsLocalPosesWrittenToIt) {
+    Object* figure = scene.CreateObject("figure");
+    Object* arm = scene.CreateObject("arm", figure);
+    scene.BeginConstruction();
+    arm->AddComponent<RigidBody>()->isKinematic = true;
+    arm->AddComponent<Collider>();
+    scene.EndConstruction(figure);
+    RigidBody* rb = arm->GetComponent<RigidBody>();
+    for (int i = 1; i <= 10; ++i) {
+        figure->GetTransform().localPosition = {0.3f * float(i), 0, 0};
+        arm->GetTransform().localPosition = {0, 1.0f + 0.1f * float(i), 0};
+        arm->GetTransform().localRotation = glm::angleAxis(glm::radians(9.0f * float(i)), glm::vec3(0, 0, 1));
+        Run(1);
+        const Pose p = rb->World()->GetPose(rb->Handle());
+        ASSERT_LT(glm::distance(p.position, arm->GetTransform().Position()), 1e-5f) << "frame " << i;
+        ASSERT_GT(std::abs(glm::dot(p.rotation, arm->GetTransform().Rotation())), 1.0f - 1e-6f) << "frame " << i;
     }
 }
 

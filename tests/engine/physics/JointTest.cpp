@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include <glm/gtx/quaternion.hpp>
+
 #include "PhysicsFixture.h"
 
 namespace gr {
@@ -136,6 +141,49 @@ TEST_F(JointTest, RefusesAJointWithoutTwoDistinctBodies) {
     EXPECT_FALSE(world.CreateJoint(JointDesc::Fixed(a.body, a.body, {0, 0, 0})));
     EXPECT_FALSE(world.CreateJoint(JointDesc::Fixed({}, a.body, {0, 0, 0})));
     EXPECT_FALSE(world.CreateJoint(JointDesc::Hinge(a.body, {}, {0, 0, 0}, glm::vec3(0.0f))));
+}
+
+// A limb hanging from a shoulder, blown sideways (gravity along x): it swings out to the joint's
+// limit and no further, and a twist about its length stops at the twist limit.
+TEST_F(JointTest, LimbSwingsAndTwistsOnlyWithinItsLimits) {
+    struct Case {
+        const char* name;
+        float limitDegrees;
+    };
+    for (const Case& c : {Case{"cone", 30.0f}, Case{"hinge", 50.0f}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        w.SetGravity({0, 0, 0});
+        BodyDesc bd;
+        bd.pose.position = {0, -0.5f, 0};
+        BodyHandle arm = w.CreateBody(bd);
+        w.CreateCollider(Solid(ShapeDesc::Box({0.1f, 0.5f, 0.1f})), arm);
+        const float limit = glm::radians(c.limitDegrees);
+        JointDesc d = std::string(c.name) == "cone"
+                          ? JointDesc::ConeTwist(arm, {}, {0, 0, 0}, {0, -1, 0}, limit, limit, glm::radians(20.0f))
+                          : JointDesc::Hinge(arm, {}, {0, 0, 0}, {0, 0, 1});
+        d.limit = true;
+        d.lowerAngle = -limit;
+        d.upperAngle = limit;
+        ASSERT_TRUE(w.CreateJoint(d));
+        for (int i = 0; i < 150; ++i) {
+            w.AddForceAtPosition(arm, {20, 0, 0}, w.GetPose(arm).position);
+            if (std::string(c.name) == "cone") w.AddTorque(arm, {0, 2, 0});
+            w.Step(kStep);
+        }
+        const Pose p = w.GetPose(arm);
+        const glm::vec3 down = p.rotation * glm::vec3(0, -1, 0);
+        const float swing = std::acos(glm::clamp(-down.y, -1.0f, 1.0f));
+        EXPECT_NEAR(swing, limit, glm::radians(3.0f)) << "swung out to the limit and stopped";
+        EXPECT_NEAR(glm::length(p.position), 0.5f, 0.01f) << "stays on its shoulder";
+        if (std::string(c.name) == "cone") {
+            // Twist: how far the limb turned about its own length. The joint limits it as one of three
+            // Euler angles, which differs from this swing-free measure by a few degrees when swung out.
+            const glm::quat swingOnly = glm::rotation(glm::vec3(0, -1, 0), down);
+            const glm::quat twist = glm::inverse(swingOnly) * p.rotation;
+            EXPECT_NEAR(2.0f * std::acos(glm::clamp(std::abs(twist.w), 0.0f, 1.0f)), glm::radians(20.0f), glm::radians(5.0f));
+        }
+    }
 }
 
 }  // namespace

@@ -148,6 +148,42 @@ TEST_F(PointerTest, AClickNeedsPressAndReleaseOverTheSameButton) {
     EXPECT_EQ(ok->TargetImage()->StateTint(), ok->normalColor);
 }
 
+// Each finger presses on its own: while one holds a button (or the screen), a tap with another
+// clicks the button under it, and the held button still clicks when its own finger lifts.
+TEST_F(PointerTest, AnotherFingerTapsAButtonWhileTheFirstIsHeld) {
+    Object* canvas = &MakeCanvas()->GetObject();
+    Button* held = MakeButton("Held", canvas, {0, 0}, {300, 150});
+    Button* tapped = MakeButton("Tapped", canvas, {600, 0}, {300, 150});
+    const int heldClicks = CountClicks(held);
+    const int tappedClicks = CountClicks(tapped);
+    const glm::vec2 onHeld = CenterOf(held->GetObject()), onTapped = CenterOf(tapped->GetObject());
+    for (const glm::vec2 first : {onHeld, glm::vec2(100, 600)}) {
+        SCOPED_TRACE(first == onHeld ? "first finger on a button" : "first finger on the backdrop");
+        const int heldBefore = Clicks(heldClicks), tappedBefore = Clicks(tappedClicks);
+        input.InjectTouch(1, TouchPhase::Down, first);
+        RunFrame();
+        // A quick tap: down and up within one frame.
+        input.InjectTouch(2, TouchPhase::Down, onTapped);
+        input.InjectTouch(2, TouchPhase::Up, onTapped);
+        RunFrame();
+        EXPECT_TRUE(tapped->IsPressed());
+        RunFrame();
+        EXPECT_EQ(Clicks(tappedClicks) - tappedBefore, 1);
+        EXPECT_FALSE(tapped->IsPressed());
+        EXPECT_EQ(held->IsPressed(), first == onHeld);
+        // A second finger that presses a button and slides off it does not click.
+        input.InjectTouch(3, TouchPhase::Down, onTapped);
+        RunFrame();
+        input.InjectTouch(3, TouchPhase::Move, {100, 600});
+        input.InjectTouch(3, TouchPhase::Up, {100, 600});
+        RunFrame();
+        EXPECT_EQ(Clicks(tappedClicks) - tappedBefore, 1);
+        input.InjectTouch(1, TouchPhase::Up, first);
+        RunFrame();
+        EXPECT_EQ(Clicks(heldClicks) - heldBefore, first == onHeld ? 1 : 0);
+    }
+}
+
 TEST_F(PointerTest, ANonInteractableButtonLooksGreyAndNeverFires) {
     Object* canvas = &MakeCanvas("Menu")->GetObject();
     Button* buy = MakeButton("Buy", canvas, {0, 0}, {300, 150});
