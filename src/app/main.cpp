@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/BrowserMain.h"
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/CampaignBot.h"
+#include "app/lib/ContactSheet.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -16,7 +18,9 @@
 #ifdef GR_HAS_WINDOW
 #include <SDL.h>
 
+#include "app/lib/GameLoopClient.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #endif
@@ -33,6 +37,7 @@ struct Args {
     int level = -1;
     std::string levelTemplate;
     std::string campaign;
+    std::string contactSheet;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
 };
 
@@ -112,32 +117,11 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<st
     return gr::SdlWindow::Create(options);
 }
 
-// The real-time loop: events, one game frame with the measured frame time, present. The frame
-// time is capped so a stall (a dragged window, a debugger) never turns into a burst of steps.
+// The platform's frame loop, driven here until the window closes or --frames ran.
 int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    for (long frame = 0; args.frames < 0 || frame < args.frames; ++frame) {
-        const gr::WindowEvents ev = window.PumpEvents(host.GetInput());
-        if (ev.quit) break;
-        if (ev.paused) host.GetScene().SetApplicationPaused(true);
-        if (ev.resumed) host.GetScene().SetApplicationPaused(false);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(0.1f, float(double(now - last) / freq));
-        last = now;
-        if (window.IsPaused()) {
-            SDL_Delay(50);
-            continue;
-        }
-        host.Frame(dt);
-        window.Present();
-        const int target = host.GetScene().GetTime().targetFrameRate;
-        if (!window.VsyncEnabled() && target > 0) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / target;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
-        }
-    }
+    gr::GameLoopClient client(host);
+    gr::FrameLoop loop(window, client);
+    gr::RunDesktopLoop(loop, args.frames);
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
     return 0;
 }
@@ -163,6 +147,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame");
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
+    app.add_option("--contact-sheet", args.contactSheet, "Draw every level from the side into one PNG and exit");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
     try {
@@ -171,6 +156,9 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);  // prints the help, the version or the reason
         return code == 0 ? 0 : kExitUsage;
     }
+#ifdef __EMSCRIPTEN__
+    return gr::RunInBrowser();
+#endif
     const auto size = args.size.empty() ? std::nullopt : ParseSize(args.size);
     if (!args.size.empty() && !size) {
         std::cerr << "gridrig: --size wants WIDTHxHEIGHT with each side from 64 to 8192, e.g. 1024x768\n";
@@ -191,7 +179,7 @@ int main(int argc, char** argv) {
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
     if (!args.campaign.empty()) args.headless = true;
-    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty());
+    const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
         window = OpenWindow(args.headless, size);
@@ -211,6 +199,7 @@ int main(int argc, char** argv) {
         return kExitContent;
     }
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
+    if (!args.contactSheet.empty()) return gr::WriteContactSheet(host, 25, args.contactSheet);
     if (args.automation) return RunAutomation(host);
 #ifdef GR_HAS_WINDOW
     if (!args.headless && window) return RunWindowed(host, *window, args);

@@ -196,6 +196,7 @@ CampaignBot::Outcome CampaignBot::Drive(CampaignLevelResult& r) {
         }
     }
     Command({{"cmd", "drive"}, {"hold", false}});
+    // One line per attempt on stderr, for tuning a level.
     if (std::getenv("GR_CAMPAIGN_DEBUG"))
         fmt::print(stderr, "level {} attempt {}: {} at x {:.1f} after {:.1f} s, blocks {}\n", r.level, r.attempts,
                    outcome == Outcome::Won ? "won" : outcome == Outcome::Lost ? "lost" : "stuck",
@@ -226,6 +227,7 @@ bool CampaignBot::BuyInto(int kind, CampaignLevelResult& r, bool allowVideo) {
     if (!item || !landing) return false;
     const int price = item->CurrentCost();
     const int balance = Balance();
+    lastLanding_ = *landing;
     if (balance < price && !(allowVideo && !videoUsedThisLoad_)) return false;
     if (!Command({{"cmd", "shop"}, {"item", kItemNames[kind]}})) return false;
     if (balance < price) {
@@ -260,24 +262,26 @@ void CampaignBot::MergeSpares(int kind, CampaignLevelResult& r) {
 }
 
 // On the levels with a tutorial a player does what its pointer shows: buy the fan or the wheel
-// and drop it where it glides to (the plan's first goals are the same cells).
-void CampaignBot::FollowTutorial(CampaignLevelResult& r) {
+// and drop it where it glides to (the plan's first goals are the same cells). True while a
+// step still shows.
+bool CampaignBot::FollowTutorial(CampaignLevelResult& r) {
     for (int guard = 0; guard < 8; ++guard) {
         Frames(2);
         const Tutorial* tutorial = ActiveTutorial(host_.GetScene());
         const int step = tutorial ? tutorial->CurrentStep() : 0;
         if (step == 3 || step == 6) {
-            if (!BuyInto(step == 3 ? 2 : 1, r, strategy_ == Strategy::Videos)) return;
+            if (!BuyInto(step == 3 ? 2 : 1, r, strategy_ == Strategy::Videos)) return true;
         } else if (step == 4 || step == 7) {
             const glm::ivec2 to = step == 4 ? Tutorial::kFanTarget : Tutorial::kWheelTarget;
-            const glm::ivec2 from = Tutorial::kSourceCell;
+            const glm::ivec2 from = lastLanding_;
             const BodyPart* target = PartAt(to);
             if (target) ++r.merges;
             Command({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}});
         } else {
-            return;
+            return step != 0;
         }
     }
+    return true;
 }
 
 // Works down the plan: the first goal not yet met gets a part into its empty cell, or a spare of
@@ -285,17 +289,18 @@ void CampaignBot::FollowTutorial(CampaignLevelResult& r) {
 // only when the coins cover all of it, so no spare is left lying on the grid, where it would be
 // a loose part in the drive.
 void CampaignBot::Build(CampaignLevelResult& r) {
-    FollowTutorial(r);
+    // While a tutorial step shows, its panel shields the grid: the plan waits for a later load.
+    if (FollowTutorial(r)) return;
     const bool videos = strategy_ == Strategy::Videos;
     for (int guard = 0; guard < 64; ++guard) {
         const CampaignPlan::Goal* goal = CampaignPlan::NextGoal([](glm::ivec2 c) { return PartAt(c); });
         if (!goal) return;
         const BodyPart* there = PartAt(goal->cell);
-        const int needed = there ? 1 << there->partLvl : 1;
-        const bool freePart = videos && !videoUsedThisLoad_ && needed == 1;
-        if (!freePart && Balance() < CostOfNext(host_.GetScene(), goal->kind, needed)) return;
+
         if (!there) {
             const std::optional<glm::ivec2> landing = FirstFreeCell();
+            const bool freePart = videos && !videoUsedThisLoad_;
+            if (!freePart && Balance() < CostOfNext(host_.GetScene(), goal->kind, 1)) return;
             if (!landing || !BuyInto(goal->kind, r, freePart)) return;
             Command({{"cmd", "drag"}, {"from", {landing->x, landing->y}}, {"to", {goal->cell.x, goal->cell.y}}});
             continue;
@@ -312,6 +317,9 @@ void CampaignBot::Build(CampaignLevelResult& r) {
             ++r.merges;
             continue;
         }
+        const int needed = 1 << there->partLvl;
+        const bool freePart = videos && !videoUsedThisLoad_ && needed == 1;
+        if (!freePart && Balance() < CostOfNext(host_.GetScene(), goal->kind, needed)) return;
         for (int i = 0; i < needed; ++i) {
             if (!BuyInto(goal->kind, r, freePart)) return;
             MergeSpares(goal->kind, r);

@@ -51,7 +51,7 @@ private:
     void PlayLevel(CampaignLevelResult& r);
     Outcome Drive(CampaignLevelResult& r);
     void Build(CampaignLevelResult& r);
-    void FollowTutorial(CampaignLevelResult& r);
+    bool FollowTutorial(CampaignLevelResult& r);
     bool BuyInto(int kind, CampaignLevelResult& r, bool allowVideo);
     void MergeSpares(int kind, CampaignLevelResult& r);
     void WatchVideo(CampaignLevelResult& r);
@@ -62,6 +62,7 @@ private:
     Strategy strategy_;
     AutomationDriver driver_;
     bool videoUsedThisLoad_ = false;
+    glm::ivec2 lastLanding_{0, 0};  // where the shop put the last part it sold
 };
 
 // The --campaign command: plays 25 levels with the named strategy. 0 once every line is out.

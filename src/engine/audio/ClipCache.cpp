@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 
 namespace gr {
@@ -27,15 +28,6 @@ struct Header {
     std::uint32_t loopable;
     std::uint32_t reserved;
 };
-
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

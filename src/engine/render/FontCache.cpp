@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/render/Font.h"
 
 namespace gr {
@@ -14,15 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[8] = {'G', 'R', 'F', 'O', 'N', 'T', '1', '\0'};
-
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // Plain values appended to / taken from a byte buffer in the machine's byte order.
 template <typename T>
