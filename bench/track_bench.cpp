@@ -36,6 +36,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConeJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -185,10 +186,30 @@ btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 btTransform Bt(const glm::vec3& p, const glm::quat& q) { return btTransform(Bt(q), Bt(p)); }
 
-// Every body, enabled collider and joint of the engine's world rebuilt in plain Bullet.
+// Limbs of one figure that asked not to collide with each other, as the layer filters them.
+struct SelfGroupFilter : btOverlapFilterCallback {
+    std::map<const btCollisionObject*, std::uintptr_t> groups;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto a = groups.find(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        auto b = groups.find(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !(a != groups.end() && b != groups.end() && a->second == b->second);
+    }
+};
+
+std::uintptr_t RootOf(const Object& o) {
+    const Object* root = &o;
+    while (root->Parent()) root = root->Parent();
+    return reinterpret_cast<std::uintptr_t>(root);
+}
+
+// Every body, enabled collider and joint of the engine's world rebuilt in plain Bullet, with the
+// same sleeping, rolling friction, self-collision filter and continuous-collision thresholds.
 class RawWorld {
 public:
     explicit RawWorld(GameWorld& game) : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = game.physics.World().SolverIterations();
@@ -279,7 +300,19 @@ private:
         info.m_angularDamping = rb.angularDamping;
         info.m_friction = rb.friction;
         info.m_restitution = rb.restitution;
+        info.m_rollingFriction = rb.rollingFriction;
+        info.m_spinningFriction = rb.rollingFriction;
+        info.m_linearSleepingThreshold = rb.sleepLinear;
+        info.m_angularSleepingThreshold = rb.sleepAngular;
         auto body = std::make_unique<btRigidBody>(info);
+        if (!rb.selfCollision) filter.groups[body.get()] = RootOf(rb.GetObject());
+        if (rb.continuous && !kinematic) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = 0.5f * (hi - lo);
+            body->setCcdSweptSphereRadius(0.8f * half[half.minAxis()]);
+            body->setCcdMotionThreshold(0.5f * half[half.minAxis()]);
+        }
         if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb.planar) {
             body->setLinearFactor(btVector3(1, 1, 0));
@@ -289,7 +322,9 @@ private:
             body->setLinearVelocity(Bt(rb.Velocity()));
             body->setAngularVelocity(Bt(rb.AngularVelocity()));
         }
-        body->forceActivationState(DISABLE_DEACTIVATION);
+        if (kinematic || rb.neverSleep) body->forceActivationState(DISABLE_DEACTIVATION);
+        else if (!engine.IsSleeping(rb.Handle())) body->forceActivationState(ACTIVE_TAG);
+        else body->forceActivationState(ISLAND_SLEEPING);
         world.addRigidBody(body.get());
         bodies[&rb] = body.get();
         rigid.push_back(std::move(body));
@@ -318,10 +353,23 @@ private:
                                                              b.getWorldTransform().inverse() * frame);
             for (int i = 0; i < 6; ++i) fixed->setParam(BT_CONSTRAINT_STOP_ERP, kFixedStopErp, i);
             c = std::move(fixed);
-        } else if (dynamic_cast<HingeJoint*>(&j)) {
+        } else if (auto* h = dynamic_cast<HingeJoint*>(&j)) {
             const btTransform frame(shortestArcQuat(btVector3(0, 0, 1), Bt(axis)), Bt(anchor));
-            c = std::make_unique<btHingeConstraint>(a, b, a.getWorldTransform().inverse() * frame,
-                                                    b.getWorldTransform().inverse() * frame, false);
+            auto hinge = std::make_unique<btHingeConstraint>(a, b, a.getWorldTransform().inverse() * frame,
+                                                             b.getWorldTransform().inverse() * frame, false);
+            if (h->useLimits) hinge->setLimit(glm::radians(h->lowerAngle), glm::radians(h->upperAngle));
+            c = std::move(hinge);
+        } else if (auto* cone = dynamic_cast<ConeJoint*>(&j)) {
+            // As the layer makes a cone: a six-axis joint twisting about x of a frame whose x is the axis.
+            const btTransform frame(shortestArcQuat(btVector3(1, 0, 0), Bt(axis)), Bt(anchor));
+            auto six = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, a.getWorldTransform().inverse() * frame,
+                                                                        b.getWorldTransform().inverse() * frame);
+            const float swing2 = cone->swingLimit2 < 0.0f ? cone->swingLimit : cone->swingLimit2;
+            for (int i = 0; i < 3; ++i) six->setLimit(i, 0.0f, 0.0f);
+            six->setLimit(3, -glm::radians(cone->twistLimit), glm::radians(cone->twistLimit));
+            six->setLimit(4, -glm::radians(cone->swingLimit), glm::radians(cone->swingLimit));
+            six->setLimit(5, -glm::radians(swing2), glm::radians(swing2));
+            c = std::move(six);
         } else if (auto* s = dynamic_cast<SpringJoint*>(&j)) {
             const btTransform frame(Bt(glm::rotation(glm::vec3(1, 0, 0), axis)), Bt(anchor));
             auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, a.getWorldTransform().inverse() * frame,
@@ -339,6 +387,7 @@ private:
         joints.push_back(std::move(c));
     }
 
+    SelfGroupFilter filter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;

@@ -11,6 +11,7 @@
 #include "track/Ragdoll.h"
 #include "track/RockFall.h"
 #include "track/SnowFollow.h"
+#include "track/TrackEffect.h"
 #include "track/Test.h"
 
 namespace gr {
@@ -25,6 +26,7 @@ void RegisterTrackComponents() {
     ComponentRegistry::Register<Coins>("Coins");
     ComponentRegistry::Register<SnowFollow>("SnowFollow");
     ComponentRegistry::Register<PolygonMesh>("PolygonMesh");
+    ComponentRegistry::Register<TrackEffect>("TrackEffect");
     ComponentRegistry::Register<Test>("Test");
     ComponentRegistry::Register<Player>("Player");
 }

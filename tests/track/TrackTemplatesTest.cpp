@@ -2,6 +2,8 @@
 
 #include "TrackFixture.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "track/Coins.h"
 #include "track/DestroyObject.h"
 #include "track/Enemy.h"
 #include "track/Track.h"
@@ -35,6 +37,28 @@ TEST_F(TrackTemplatesTest, EveryTemplateBuildsWithoutComplaint) {
         Place(tpl, {x += 5.0f, 0, 0});
     Steps(100);
     EXPECT_TRUE(capture.Sink().Problems().empty()) << capture.Sink().Problems().front();
+}
+
+// Each object shows its own effect when its rule fires, and the snow falls from the start.
+TEST_F(TrackTemplatesTest, EffectsPlayWhenTheirObjectReacts) {
+    Object* enemy = Place("track/Enemy", {-10, 0, 0});
+    Object* crate = Place("track/Crate", {-5, 0, 0});
+    Object* coin = Place("track/Coin", {0, 0, 0});
+    Object* snow = Place("track/Snow", {5, 0, 0});
+    RunFrames(2);
+    auto burst = [](Object* o, const char* child) { return o->FindChild(child)->GetComponent<ParticleSystem>(); };
+    EXPECT_TRUE(snow->GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_EQ(burst(enemy, "Dust")->PlayCount(), 0);
+    enemy->GetComponent<Enemy>()->Die();
+    crate->GetComponent<DestroyObject>()->Broke();
+    coin->GetComponent<Coins>()->Collect();
+    for (auto [o, child] : {std::pair{enemy, "Dust"}, std::pair{crate, "Splinters"}, std::pair{coin, "Burst"}}) {
+        ParticleSystem* effect = burst(o, child);
+        EXPECT_EQ(effect->PlayCount(), 1) << child;
+        EXPECT_GT(effect->Emitter().Settings().burst, 0) << child;
+    }
+    RunFrames(3);
+    EXPECT_GT(burst(crate, "Splinters")->Emitter().Particles().size(), 10u);
 }
 
 TEST_F(TrackTemplatesTest, BrokenPropsStayInTheWorld) {
