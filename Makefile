@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr
+.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr test-arm64 web test-web play-web
 
 JOBS ?= $(shell nproc)
 
@@ -24,6 +24,28 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@bash scripts/bench
+
+# 64-bit Arm: cross-built, tests run under qemu-user.
+test-arm64:
+	@bash scripts/setup-arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
+
+# The browser: build/web/gridrig.html with its .js, .wasm and .data.
+web:
+	@bash scripts/setup-web
+	@JOBS=$(JOBS) bash scripts/web
+
+# Serves the page on this machine only; open the address in a browser.
+play-web: web
+	@echo "open http://127.0.0.1:8000/gridrig.html"
+	@cd build/web && python3 -m http.server 8000 --bind 127.0.0.1
+
+# The test programs under node, then the page in headless Chromium.
+test-web: web
+	@ctest --preset web -j $(JOBS)
+	@node tests/web/page-test.mjs build/web
 
 # Links the game with link-time optimisation, where the compiler sees every class definition at
 # once: two different classes under one name are an error (-Werror=odr) instead of a lucky build.

@@ -78,7 +78,7 @@ GlRenderer* Gl(bool msaa, Meshes** meshes) {
         for (int i = 0; i < 2 && c->window; ++i) {
             c->renderers[i] = GlRenderer::Create(*c->window, i == 0 ? 0 : 4);  // forced, not automatic
             if (!c->renderers[i]) continue;
-            c->renderers[i]->SetFont(Font::LoadDefault());
+            c->renderers[i]->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
             c->meshes[i] = RegisterMeshes(*c->renderers[i]);
         }
         return c;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BrowserMain.h"
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/CampaignBot.h"
 #include "app/lib/ContactSheet.h"
@@ -17,7 +18,9 @@
 #ifdef GR_HAS_WINDOW
 #include <SDL.h>
 
+#include "app/lib/GameLoopClient.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #endif
@@ -114,32 +117,11 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<st
     return gr::SdlWindow::Create(options);
 }
 
-// The real-time loop: events, one game frame with the measured frame time, present. The frame
-// time is capped so a stall (a dragged window, a debugger) never turns into a burst of steps.
+// The platform's frame loop, driven here until the window closes or --frames ran.
 int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    for (long frame = 0; args.frames < 0 || frame < args.frames; ++frame) {
-        const gr::WindowEvents ev = window.PumpEvents(host.GetInput());
-        if (ev.quit) break;
-        if (ev.paused) host.GetScene().SetApplicationPaused(true);
-        if (ev.resumed) host.GetScene().SetApplicationPaused(false);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(0.1f, float(double(now - last) / freq));
-        last = now;
-        if (window.IsPaused()) {
-            SDL_Delay(50);
-            continue;
-        }
-        host.Frame(dt);
-        window.Present();
-        const int target = host.GetScene().GetTime().targetFrameRate;
-        if (!window.VsyncEnabled() && target > 0) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / target;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
-        }
-    }
+    gr::GameLoopClient client(host);
+    gr::FrameLoop loop(window, client);
+    gr::RunDesktopLoop(loop, args.frames);
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
     return 0;
 }
@@ -174,6 +156,9 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);  // prints the help, the version or the reason
         return code == 0 ? 0 : kExitUsage;
     }
+#ifdef __EMSCRIPTEN__
+    return gr::RunInBrowser();
+#endif
     const auto size = args.size.empty() ? std::nullopt : ParseSize(args.size);
     if (!args.size.empty() && !size) {
         std::cerr << "gridrig: --size wants WIDTHxHEIGHT with each side from 64 to 8192, e.g. 1024x768\n";

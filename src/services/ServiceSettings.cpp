@@ -102,11 +102,11 @@ ServiceSettings ServiceSettings::Load(const std::string& path, const Environment
     return settings;
 }
 
-std::string ServiceSettings::DefaultPath() { return std::string(GR_CONTENT_DIR) + "/settings.json"; }
+std::string ServiceSettings::DefaultPath(const std::string& contentDir) { return contentDir + "/settings.json"; }
 
 const ServiceSettings& ServiceSettings::Current() {
     auto& slot = CurrentSlot();
-    if (!slot) slot = std::make_unique<ServiceSettings>(Load(DefaultPath()));
+    if (!slot) slot = std::make_unique<ServiceSettings>();
     return *slot;
 }
 

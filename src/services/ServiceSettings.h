@@ -28,11 +28,11 @@ public:
     // Never fails: a missing or malformed file leaves the file's values empty (one warning), and
     // a missing or oddly formed value is reported by its setting name only.
     static ServiceSettings Load(const std::string& path, const Environment& environment = ProcessEnvironment);
-    // content/settings.json of the build's content folder.
-    static std::string DefaultPath();
+    // settings.json inside a content folder.
+    static std::string DefaultPath(const std::string& contentDir);
 
-    // The settings the services use: loaded from DefaultPath() on first use unless the host (or a
-    // test) set them first.
+    // The settings the services use, as the host (or a test) set them; empty settings (nothing
+    // configured) until then.
     static const ServiceSettings& Current();
     static void SetCurrent(ServiceSettings settings);
     // Forgets the current settings so the next Current() loads them again.

@@ -32,6 +32,9 @@ public:
             close(out[0]);
             std::vector<char*> argv;
             args.insert(args.begin(), GR_GAME_BINARY);
+#ifdef GR_GAME_LAUNCHER
+            args.insert(args.begin(), GR_GAME_LAUNCHER);  // a cross-built game runs under its emulator
+#endif
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());

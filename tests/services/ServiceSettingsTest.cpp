@@ -63,7 +63,7 @@ TEST(ServiceSettingsTest, FileValuesEnvironmentOverridesAndProblemsByNameOnly) {
 }
 
 TEST(ServiceSettingsTest, TheBuildIsConfiguredWithItsKeys) {
-    const ServiceSettings s = ServiceSettings::Load(ServiceSettings::DefaultPath(), nullptr);
+    const ServiceSettings s = ServiceSettings::Load(ServiceSettings::DefaultPath(GR_CONTENT_DIR), nullptr);
     EXPECT_EQ(s.adAppKey, kFileAppKey);
     EXPECT_EQ(s.attributionKey, kFileAttrKey);
 }

@@ -43,7 +43,7 @@ protected:
         Scene::ResetClassState();
         AudioListener::Reset();
         // As the program does at start-up, so no test sees the settings being read mid-scene.
-        ServiceSettings::SetCurrent(ServiceSettings::Load(ServiceSettings::DefaultPath()));
+        ServiceSettings::SetCurrent(ServiceSettings::Load(ServiceSettings::DefaultPath(GR_CONTENT_DIR)));
         RegisterEngineComponents();
         RegisterUiComponents();
         RegisterGameComponents();

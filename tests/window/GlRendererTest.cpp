@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -22,16 +24,24 @@ struct ContextCase {
     const char* name;
 };
 
+// Mesa's llvmpipe run under qemu-user (the arm64 test target) crashes inside its own generated
+// code on any depth-tested draw into a multisampled depth buffer, in a 40-line GL program too.
+// That target's emulator sets GRIDRIG_TEST_MAX_MSAA=0; native runs cover the multisampled path.
+int CaseSamples(int wanted) {
+    const char* cap = std::getenv("GRIDRIG_TEST_MAX_MSAA");
+    return cap != nullptr ? std::min(wanted, std::atoi(cap)) : wanted;
+}
+
 class GlRendererTest : public testing::TestWithParam<ContextCase> {
 protected:
     void SetUp() override {
         window_ = MakeOffscreenWindow(GetParam().request);
         if (window_ == nullptr) GTEST_SKIP() << "no " << GetParam().name << " context on this machine";
         ASSERT_EQ(window_->ContextKind(), GetParam().kind);
-        renderer_ = GlRenderer::Create(*window_, GetParam().msaa);
+        renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa));
         ASSERT_NE(renderer_, nullptr);
-        ASSERT_EQ(renderer_->MsaaSamples(), GetParam().msaa);
-        renderer_->SetFont(Font::LoadDefault());
+        ASSERT_EQ(renderer_->MsaaSamples(), CaseSamples(GetParam().msaa));
+        renderer_->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
     }
     void TearDown() override {
         renderer_.reset();

@@ -133,7 +133,7 @@ void GameHost::ProvideServices() {
     scene.Provide<Renderer>(renderer_.get());
 
     // One font for the renderer and every text element; baking it takes a moment.
-    auto font = Font::LoadFile(Font::DefaultPath(), 48.0f, CacheDir());
+    auto font = Font::LoadFile(Font::DefaultPath(options_.contentDir), 48.0f, CacheDir());
     renderer_->SetFont(font);
     Text::SetSharedFont(font);
 

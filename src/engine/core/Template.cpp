@@ -130,11 +130,13 @@ void ApplyOverrides(Object& instance, const Json& overrides, BuildContext& ctx) 
             continue;
         }
         Component* comp = nullptr;
-        for (auto& c : target->Components())
-            if (std::type_index(typeid(*c)) == entry->type) {
+        for (auto& c : target->Components()) {
+            const Component& candidate = *c;  // typeid of a plain reference: no side effect to warn about
+            if (std::type_index(typeid(candidate)) == entry->type) {
                 comp = c.get();
                 break;
             }
+        }
         if (!comp) {
             ctx.Warn("override names no " + type + " on " + target->Path());
             continue;

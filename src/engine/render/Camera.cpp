@@ -32,17 +32,24 @@ glm::mat4 Camera::ProjectionMatrix() const {
     float nearZ = std::max(nearClip, 1e-4f);
     float farZ = std::max(farClip, nearZ + 1e-3f);
     if (projection == Projection::Orthographic) {
-        float h = orthographicSize;
+        float h = orthographicSize * HeightScale();
         float w = h * Aspect();
         // Orthographic views may put the near plane behind the camera; keep the caller's value.
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farZ);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearZ, farZ);
+    const float fov = 2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * HeightScale());
+    return glm::perspectiveLH_NO(fov, Aspect(), nearZ, farZ);
+}
+
+float Camera::HeightScale() const {
+    const float aspect = Aspect();
+    return minAspect > 0.0f && aspect < minAspect ? minAspect / aspect : 1.0f;
 }
 
 glm::vec2 Camera::HalfExtentAtDepth(float depth) const {
-    if (projection == Projection::Orthographic) return glm::vec2(orthographicSize * Aspect(), orthographicSize);
-    float h = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
+    const float h = (projection == Projection::Orthographic ? orthographicSize
+                                                              : std::tan(glm::radians(fieldOfView) * 0.5f) * depth) *
+                    HeightScale();
     return glm::vec2(h * Aspect(), h);
 }
 

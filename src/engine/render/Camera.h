@@ -27,6 +27,9 @@ public:
     float orthographicSize = 5.0f;  // half the visible height, world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    // A view narrower than this aspect (a phone held upright) sees more height instead of less
+    // width, so what fits across a landscape screen stays in view. 0 keeps the height fixed.
+    float minAspect = 0.0f;
 
     void SetViewportSize(glm::ivec2 pixels);
     glm::ivec2 ViewportSize() const { return viewport_; }
@@ -52,6 +55,7 @@ public:
 private:
     glm::vec2 PixelToNdc(const glm::vec2& pixel) const;
     glm::vec2 HalfExtentAtDepth(float depth) const;
+    float HeightScale() const;
 
     glm::ivec2 viewport_{1280, 720};
 };

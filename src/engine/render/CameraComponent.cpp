@@ -19,6 +19,7 @@ Camera CameraComponent::View() const {
     c.fieldOfView = fieldOfView;
     c.nearClip = nearClip;
     c.farClip = farClip;
+    c.minAspect = minAspect;
     const RenderSystem* rs = GetScene().Get<RenderSystem>();
     c.SetViewportSize(rs ? rs->SurfaceSize() : glm::ivec2(1280, 720));
     return c;

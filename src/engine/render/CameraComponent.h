@@ -15,12 +15,14 @@ public:
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 500.0f;
+    float minAspect = 0.0f;  // see Camera::minAspect
     bool isMain = true;
 
     static void Fields(FieldTable<CameraComponent>& t) {
         t.Field("orthographic", &CameraComponent::orthographic).Field("orthographicSize", &CameraComponent::orthographicSize)
             .Field("fieldOfView", &CameraComponent::fieldOfView).Field("nearClip", &CameraComponent::nearClip)
-            .Field("farClip", &CameraComponent::farClip).Field("isMain", &CameraComponent::isMain);
+            .Field("farClip", &CameraComponent::farClip).Field("minAspect", &CameraComponent::minAspect)
+            .Field("isMain", &CameraComponent::isMain);
     }
 
     void Awake() override;

@@ -99,9 +99,9 @@ const std::vector<std::uint32_t>& Font::SymbolCodepoints() {
 
 Font::~Font() = default;
 
-std::string Font::DefaultPath() { return std::string(GR_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"; }
+std::string Font::DefaultPath(const std::string& contentDir) { return contentDir + "/fonts/DejaVuSans.ttf"; }
 
-std::shared_ptr<Font> Font::LoadDefault() { return LoadFile(DefaultPath()); }
+std::shared_ptr<Font> Font::LoadDefault(const std::string& contentDir) { return LoadFile(DefaultPath(contentDir)); }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize, const std::string& cacheFolder) {
     std::ifstream in(path, std::ios::binary);

@@ -35,8 +35,9 @@ public:
     // atlas of an earlier run is read back instead of baked again (FontCache).
     static std::shared_ptr<Font> LoadFile(const std::string& path, float bakeSize = 48.0f,
                                           const std::string& cacheFolder = {});
-    static std::shared_ptr<Font> LoadDefault();
-    static std::string DefaultPath();
+    // The game's font inside a content folder (the host's; tests use the source tree's).
+    static std::shared_ptr<Font> LoadDefault(const std::string& contentDir);
+    static std::string DefaultPath(const std::string& contentDir);
 
     // Width of the widest line and height of the block of lines ('\n' separates lines).
     glm::vec2 Measure(std::string_view utf8, float size) const;

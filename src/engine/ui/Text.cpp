@@ -7,7 +7,6 @@ namespace {
 
 struct FontSlot {
     std::shared_ptr<const Font> font;
-    bool tried = false;
 };
 
 FontSlot& Slot() {
@@ -22,19 +21,11 @@ Text::Text() {
     raycastTarget = false;
 }
 
-const Font* Text::SharedFont() {
-    FontSlot& slot = Slot();
-    if (!slot.tried) {
-        slot.tried = true;
-        slot.font = Font::LoadDefault();
-    }
-    return slot.font.get();
-}
+const Font* Text::SharedFont() { return Slot().font.get(); }
 
 void Text::SetSharedFont(std::shared_ptr<const Font> font) {
     FontSlot& slot = Slot();
     slot.font = std::move(font);
-    slot.tried = true;
 }
 
 glm::vec2 Text::PreferredSize() const {

@@ -34,8 +34,8 @@ public:
 
     void Emit(FrameDesc& frame, const GraphicDraw& draw) const override;
 
-    // The font every Text measures with: the default font, loaded on first use (a missing file
-    // logs once and leaves it null). Set replaces it, null included (tests).
+    // The font every Text measures with, as the host set it from its content folder; null until
+    // then. Set replaces it, null included (tests).
     static const Font* SharedFont();
     static void SetSharedFont(std::shared_ptr<const Font> font);
 

@@ -88,6 +88,22 @@ TEST(Camera, RayThroughPixelHitsTheWorldPointBehindIt) {
     }
 }
 
+// Held upright, a phone sees the landscape view's full width and more height; hit tests agree.
+TEST(Camera, NarrowViewsKeepTheWidthOfTheMinimumAspect) {
+    for (Camera c : {BuildCamera(), FollowCamera()}) {
+        c.minAspect = 16.0f / 9.0f;
+        const glm::vec3 edge = c.ScreenToWorld({1280.0f, 360.0f, 10.0f});
+        c.SetViewportSize({720, 1280});
+        ExpectNear(c.ScreenToWorld({720.0f, 640.0f, 10.0f}), edge);
+        const glm::vec3 p = c.WorldToScreen(edge);
+        EXPECT_NEAR(p.x, 720.0f, 0.05f);
+        const glm::vec4 clip = c.ViewProjection() * glm::vec4(edge, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-3f);
+        c.minAspect = 0.0f;  // off: the height stays, the sides are cut
+        EXPECT_GT(c.WorldToScreen(edge).x, 720.0f * 1.5f);
+    }
+}
+
 TEST(Camera, ViewportFollowsAspectAndRejectsNonsense) {
     Camera c = BuildCamera();
     c.SetViewportSize({800, 800});

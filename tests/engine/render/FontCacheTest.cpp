@@ -32,13 +32,13 @@ void ExpectSame(const Font& a, const Font& b) {
 TEST(FontCacheTest, CachedAtlasMatchesAFreshBakeAndDamageIsBakedAgain) {
     const fs::path dir = fs::temp_directory_path() / "gr_fontcache";
     fs::remove_all(dir);
-    const auto baked = Font::LoadFile(Font::DefaultPath());
-    const auto first = Font::LoadFile(Font::DefaultPath(), 48.0f, dir.string());
+    const auto baked = Font::LoadFile(Font::DefaultPath(GR_CONTENT_DIR));
+    const auto first = Font::LoadFile(Font::DefaultPath(GR_CONTENT_DIR), 48.0f, dir.string());
     ASSERT_TRUE(baked && first);
     ASSERT_FALSE(fs::is_empty(dir));
     const fs::path entry = fs::directory_iterator(dir)->path();
 
-    const auto cached = Font::LoadFile(Font::DefaultPath(), 48.0f, dir.string());
+    const auto cached = Font::LoadFile(Font::DefaultPath(GR_CONTENT_DIR), 48.0f, dir.string());
     ASSERT_TRUE(cached);
     ExpectSame(*baked, *cached);
 
@@ -47,12 +47,12 @@ TEST(FontCacheTest, CachedAtlasMatchesAFreshBakeAndDamageIsBakedAgain) {
         f.seekp(-100, std::ios::end);
         f.put('\x01');
     }
-    const auto rebaked = Font::LoadFile(Font::DefaultPath(), 48.0f, dir.string());
+    const auto rebaked = Font::LoadFile(Font::DefaultPath(GR_CONTENT_DIR), 48.0f, dir.string());
     ASSERT_TRUE(rebaked);
     ExpectSame(*baked, *rebaked);
 
     fs::resize_file(entry, 40);
-    const auto fromShort = Font::LoadFile(Font::DefaultPath(), 48.0f, dir.string());
+    const auto fromShort = Font::LoadFile(Font::DefaultPath(GR_CONTENT_DIR), 48.0f, dir.string());
     ASSERT_TRUE(fromShort);
     ExpectSame(*baked, *fromShort);
     fs::remove_all(dir);

@@ -8,9 +8,9 @@ namespace {
 
 class FontTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { font_ = Font::LoadDefault(); }
+    static void SetUpTestSuite() { font_ = Font::LoadDefault(GR_CONTENT_DIR); }
     static void TearDownTestSuite() { font_.reset(); }
-    void SetUp() override { ASSERT_NE(font_, nullptr) << Font::DefaultPath(); }
+    void SetUp() override { ASSERT_NE(font_, nullptr) << Font::DefaultPath(GR_CONTENT_DIR); }
     static std::shared_ptr<Font> font_;
 };
 

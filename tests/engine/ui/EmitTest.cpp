@@ -13,7 +13,14 @@ namespace {
 
 class EmitTest : public UiFixture {
 protected:
-    void TearDown() override { Text::SetSharedFont(Font::LoadDefault()); }
+    // Texts measure with the game's font, as the host sets it; a test may take it away.
+    static void SetUpTestSuite() { font_ = Font::LoadDefault(GR_CONTENT_DIR); }
+    void SetUp() override {
+        UiFixture::SetUp();
+        Text::SetSharedFont(font_);
+    }
+    void TearDown() override { Text::SetSharedFont(nullptr); }
+    static inline std::shared_ptr<const Font> font_;
 
     // Images tagged by their red channel, texts by their string.
     Image* Tagged(const std::string& name, Object* parent, int tag, glm::vec2 pos, glm::vec2 size) {

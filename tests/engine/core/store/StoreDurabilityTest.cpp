@@ -41,6 +41,9 @@ bool DrainUntil(int fd, std::chrono::steady_clock::time_point deadline, int& las
 // The child is killed at an arbitrary point of its write loop. Every value it was told was
 // stored must be there afterwards; at most the one write in flight may also have landed.
 TEST(StoreDurabilityTest, AcknowledgedWritesSurviveKill) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no fork() to run the writer in";
+#endif
     using namespace std::chrono;
     for (int killAfterMs : {2, 5, 11, 23, 47}) {
         SCOPED_TRACE(killAfterMs);
