@@ -47,6 +47,7 @@
 #include "vehicle/Controll_Item.h"
 #include "vehicle/Fan.h"
 #include "vehicle/Timer.h"
+#include "vehicle/VehicleSounds.h"
 #include "vehicle/Wheel.h"
 
 namespace gr {
@@ -78,6 +79,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<Controll_Item>("Controll_Item");
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
+    ComponentRegistry::Register<VehicleSounds>("VehicleSounds");
     ComponentRegistry::Register<Track>("Track");
     RegisterTrackComponents();
 
