@@ -47,6 +47,7 @@
 #include "vehicle/Controll_Item.h"
 #include "vehicle/Fan.h"
 #include "vehicle/Timer.h"
+#include "vehicle/VehicleEffects.h"
 #include "vehicle/VehicleSounds.h"
 #include "vehicle/Wheel.h"
 
@@ -80,6 +81,8 @@ void RegisterTypes() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<VehicleSounds>("VehicleSounds");
+    ComponentRegistry::Register<VehicleEffects>("VehicleEffects");
+    ParticleSystem::RegisterPreset(VehicleEffects::kDebrisPreset, VehicleEffects::Debris());
     ComponentRegistry::Register<Track>("Track");
     RegisterTrackComponents();
 
