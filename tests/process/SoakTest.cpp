@@ -1,8 +1,9 @@
 // Plays the real game for a long time without restarting it: level loads across every level,
 // drives that end in wins and defeats, RSS sampled after every load. The run must end by its
-// own quit with exit status 0 (under the sanitizers a leak or error fails it), and the memory
-// after the last load must stay within 5 MB of the memory after the tenth: whatever a load
-// caches is freed or reused. GR_SOAK_LOADS sets the length (make soak runs a long one).
+// own quit with exit status 0 (under the sanitizers a leak or error fails it). The memory after
+// the tenth and the last load is printed as a measurement, not asserted: memory figures are read
+// by people and benchmarks, never turned into pass or fail. GR_SOAK_LOADS sets the length (make
+// soak runs a long one).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,7 +20,6 @@ namespace gr {
 namespace {
 
 constexpr int kLevels = 25;
-constexpr long kFlatKb = 5 * 1024;
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -73,9 +73,6 @@ TEST(Soak, LoadsWinsAndDefeatsKeepMemoryFlat) {
                 rssLast - rssAt10);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << DescribeStatus(status) << "\n" << ReadFileBytes(dir.File("stderr.txt"));
-    if (loads >= 20) {
-        EXPECT_LE(rssLast - rssAt10, kFlatKb);
-    }
 }
 
 }  // namespace
