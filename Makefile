@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr test-arm64 web test-web play-web
+.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr test-arm64 web test-web play-web test-asan fuzz fuzz-ci
 
 JOBS ?= $(shell nproc)
 
@@ -52,6 +52,23 @@ test-web: web
 check-odr: setup
 	@cmake --preset odr >/dev/null
 	@cmake --build --preset odr -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (suppressions in
+# tests/sanitizers/).
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, CI for 10 s.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz $(FUZZ_SECONDS)
+
+fuzz-ci:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # docs/levels.png: every level from the side, drawn offscreen by the release build.
 contact-sheet: build-release

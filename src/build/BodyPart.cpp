@@ -22,10 +22,7 @@ void BodyPart::Start() {
 
 // The vehicle forgets the part and cuts every joint between it and the rest.
 void BodyPart::OnJointBreak(const JointBreak&) {
-    Construction* vehicle = Construction::Instance.Get();
-    if (!vehicle) return;
-    vehicle->RemovePart(this);
-    vehicle->DetuchPart(this);
+    if (Construction* vehicle = Construction::Instance.Get()) vehicle->BreakOff(this);
 }
 
 Cell* BodyPart::GetCell() const { return currentCell.Get(); }

@@ -47,6 +47,8 @@
 #include "vehicle/Controll_Item.h"
 #include "vehicle/Fan.h"
 #include "vehicle/Timer.h"
+#include "vehicle/VehicleEffects.h"
+#include "vehicle/VehicleSounds.h"
 #include "vehicle/Wheel.h"
 
 namespace gr {
@@ -78,6 +80,9 @@ void RegisterTypes() {
     ComponentRegistry::Register<Controll_Item>("Controll_Item");
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<Timer>("Timer");
+    ComponentRegistry::Register<VehicleSounds>("VehicleSounds");
+    ComponentRegistry::Register<VehicleEffects>("VehicleEffects");
+    ParticleSystem::RegisterPreset(VehicleEffects::kDebrisPreset, VehicleEffects::Debris());
     ComponentRegistry::Register<Track>("Track");
     RegisterTrackComponents();
 

@@ -117,16 +117,20 @@ std::optional<std::string> KindOf(const Json& segment) {
 
 float Number(const Json& segment, const char* name, float fallback) {
     const auto it = segment.find(name);
-    return it != segment.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == segment.end()) return fallback;
+    return JsonFloat(*it).value_or(fallback);  // a number no float holds is not taken
 }
 
 // Applies one segment; an error text when its values make no sense.
 std::optional<std::string> Apply(Builder& b, const std::string& kind, const Json& s) {
     const Json& main = s[kind];
-    if (!main.is_number()) return fmt::format("\"{}\" needs a number", kind);
-    const float value = main.get<float>();
+    const std::optional<float> number = JsonFloat(main);
+    if (!number) return fmt::format("\"{}\" needs a number", kind);
+    const float value = *number;
     const float dy = Number(s, "dy", 0.0f);
     if (kind == "bumps") {
+        constexpr float kMaxBumps = 1000.0f;
+        if (!(value >= 1.0f && value <= kMaxBumps)) return std::string("bumps need a count from 1 to 1000");
         const int count = int(value);
         const float length = Number(s, "length", 2.0f);
         const float spacing = Number(s, "spacing", 1.0f);

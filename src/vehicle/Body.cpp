@@ -27,10 +27,7 @@ void Body::Connect(BodyPart* part) {
 
 void Body::TakeDamage(float) {
     if (strength > 0.0f) return;
-    if (Construction* vehicle = Construction::Instance.Get()) {
-        vehicle->RemovePart(this);
-        vehicle->DetuchPart(this);
-    }
+    if (Construction* vehicle = Construction::Instance.Get()) vehicle->BreakOff(this);
     isDetuched = true;
 }
 
@@ -49,7 +46,9 @@ void Body::Construct() {
 }
 
 void Body::OnCollisionEnter(const Collision& collision) {
-    if (glm::length(collision.impulse) > kBreakImpulse) TakeDamage(glm::length(collision.impulse));
+    const float impulse = glm::length(collision.impulse);
+    if (Construction* vehicle = Construction::Instance.Get(); vehicle && !isDetuched) vehicle->ReportImpact(impulse, Position());
+    if (impulse > kBreakImpulse) TakeDamage(impulse);
 }
 
 }  // namespace gr

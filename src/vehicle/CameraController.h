@@ -37,9 +37,19 @@ public:
 
     void ReadyMode();
     void ConstructMode();
+    // Shakes the following camera by up to `amplitude` metres, fading out over `seconds`; a
+    // stronger shake replaces a weaker one still running. Ignored outside ready mode.
+    void Shake(float amplitude, float seconds);
+    // The shake's displacement applied in the last physics step.
+    glm::vec3 ShakeOffset() const { return shakeOffset_; }
 
 private:
     Transform* CameraTransform() const;
+    glm::vec3 NextShakeOffset();
+    glm::vec3 shakeOffset_{0.0f};
+    float shakeAmplitude_ = 0.0f;
+    float shakeTime_ = 0.0f;
+    float shakeLeft_ = 0.0f;
     Ref<Object> cameraObject_;
 };
 

@@ -182,6 +182,15 @@ void Construction::DetuchPart(BodyPart* detuchPart) {
     }
 }
 
+void Construction::BreakOff(BodyPart* part) {
+    const bool listed = part && std::any_of(constructionParts.begin(), constructionParts.end(),
+                                            [part](const Ref<BodyPart>& p) { return p.Get() == part; });
+    if (!part) return;
+    RemovePart(part);
+    DetuchPart(part);
+    if (listed) onPartBroken.Invoke(part->Position());
+}
+
 void Construction::DeactivateConstruction() {
     for (BodyPart* part : GetParts()) part->Deactivate();
 }

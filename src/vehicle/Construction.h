@@ -22,6 +22,10 @@ class Object;
 class Construction : public Component {
 public:
     using Handler = Event<>;
+    // A part's contact began: the impulse's length (N s) and where the part is.
+    using ImpactHandler = Event<float, glm::vec3>;
+    // A part broke off (its joint broke, or a weak block was hit hard): where the part is.
+    using BreakHandler = Event<glm::vec3>;
     static constexpr float kSpeedEffectSpeed = 15.0f;
     static constexpr float kGroupRadius = 10.0f;
 
@@ -35,6 +39,8 @@ public:
     // Entries read as null once their part has been destroyed.
     std::vector<Ref<BodyPart>> constructionParts;
     Handler onConstructionCrashed;
+    ImpactHandler onPartImpact;
+    BreakHandler onPartBroken;
     float speed = 0.0f;
     glm::vec3 oldPosition{0.0f};
     bool isReady = false;
@@ -72,6 +78,10 @@ public:
     void RemovePart(BodyPart* part);
     // Destroys every joint on the part's object and every joint of a listed part connected to it.
     void DetuchPart(BodyPart* detuchPart);
+    // The part leaves the vehicle for good: removed, its joints cut, and onPartBroken raised if
+    // it was still listed, so a second hit on a loose block says nothing.
+    void BreakOff(BodyPart* part);
+    void ReportImpact(float impulse, const glm::vec3& where) { onPartImpact.Invoke(impulse, where); }
     void DeactivateConstruction();
 
     int BlockCount() const;

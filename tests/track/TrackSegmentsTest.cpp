@@ -54,7 +54,11 @@ TEST(TrackSegmentsTest, SegmentsChainIntoOneProfileWithGapsBridgesAndTheFinish) 
 
 TEST(TrackSegmentsTest, ABadSegmentIsNamedByItsIndex) {
     const char* cases[] = {R"({"segments": [{"flat": 2}, {"ramp": -1}]})", R"({"segments": [{"flat": 2}, {"hill": 3, "gap": 1}]})",
-                           R"({"segments": [{"flat": 2}, {"spiral": 3}]})", R"({"segments": [{"flat": 2}, {"bumps": 0}]})"};
+                           R"({"segments": [{"flat": 2}, {"spiral": 3}]})", R"({"segments": [{"flat": 2}, {"bumps": 0}]})",
+                           // found by fuzzing: a count no int holds, and one that would build for ever
+                           R"({"segments": [{"flat": 2}, {"bumps": 88888888888888888888888888888888888888888888888888}]})",
+                           R"({"segments": [{"flat": 2}, {"bumps": 2147483647}]})",
+                           R"({"segments": [{"flat": 2}, {"flat": 1e300}]})"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         std::string error;

@@ -31,6 +31,7 @@ public:
     void Stop(VoiceId id) { mixer_.Stop(id); }
     void SetVolume(VoiceId id, float volume) { mixer_.SetVolume(id, volume); }
     void SetLoop(VoiceId id, bool loop) { mixer_.SetLoop(id, loop); }
+    void SetRate(VoiceId id, float rate) { mixer_.SetRate(id, rate); }
     bool IsPlaying(VoiceId id) const { return mixer_.IsPlaying(id); }
 
     // Once per frame. Releases finished voices; without a device, also moves every voice on by

@@ -22,6 +22,10 @@ float ListenerTarget() { return AudioListener::IsPaused() ? 0.0f : AudioListener
 
 float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
+float SafeRate(float r) {
+    return std::isfinite(r) ? std::clamp(r, AudioMixer::kMinRate, AudioMixer::kMaxRate) : 1.0f;
+}
+
 // Unchanged up to the knee, then bent smoothly towards full scale: overlapping effects on top of
 // music saturate gently instead of clipping hard.
 constexpr float kKnee = 0.8f;
@@ -104,6 +108,11 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
     if (Voice* v = Find(id)) v->loop = loop;
 }
 
+void AudioMixer::SetRate(VoiceId id, float rate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Voice* v = Find(id)) v->rate = SafeRate(rate);
+}
+
 bool AudioMixer::IsPlaying(VoiceId id) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const Voice* v = Find(id);
@@ -134,15 +143,32 @@ void AudioMixer::MixVoice(Voice& voice, std::size_t frames) {
             voice.state = State::Finished;
             return;
         }
-        scratch_[i] += samples[voice.position] * voice.gain;
-        if (++voice.position >= samples.size()) {
-            if (!voice.loop) {
-                voice.state = State::Finished;
-                return;
-            }
-            voice.position = 0;
+        float sample = samples[voice.position];
+        if (voice.fraction > 0.0f) {
+            const std::size_t next = voice.position + 1 < samples.size() ? voice.position + 1 : (voice.loop ? 0 : voice.position);
+            sample += (samples[next] - sample) * voice.fraction;
+        }
+        scratch_[i] += sample * voice.gain;
+        if (!Step(voice, samples.size())) {
+            voice.state = State::Finished;
+            return;
         }
     }
+}
+
+bool AudioMixer::Step(Voice& voice, std::size_t length) {
+    if (voice.rate == 1.0f && voice.fraction == 0.0f) {
+        ++voice.position;
+    } else {
+        const float advanced = voice.fraction + voice.rate;
+        const float whole = std::floor(advanced);
+        voice.position += static_cast<std::size_t>(whole);
+        voice.fraction = advanced - whole;
+    }
+    if (voice.position < length) return true;
+    if (!voice.loop) return false;
+    voice.position %= length;
+    return true;
 }
 
 // Frames of this chunk during which a fading listener gain is still above zero: voices advance
@@ -196,18 +222,25 @@ void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
             voice.state = State::Finished;
             return;
         }
-        if (++voice.position >= length) {
-            if (!voice.loop) {
-                voice.state = State::Finished;
-                return;
-            }
-            voice.position = 0;
+        if (!Step(voice, length)) {
+            voice.state = State::Finished;
+            return;
         }
     }
     const std::size_t rest = frames - i;
     if (rest == 0) return;
     if (voice.state == State::Stopping) {  // already silent: mixing would end it at once
         voice.state = State::Finished;
+        return;
+    }
+    if (voice.rate != 1.0f || voice.fraction != 0.0f) {
+        // Stepped exactly as mixing steps it, so that a pitched voice ends on the same frame.
+        for (std::size_t k = 0; k < rest; ++k) {
+            if (!Step(voice, length)) {
+                voice.state = State::Finished;
+                return;
+            }
+        }
         return;
     }
     if (voice.position + rest >= length && !voice.loop) {

@@ -24,6 +24,8 @@ class AudioMixer {
 public:
     static constexpr int kRampFrames = 240;  // 5 ms at 48 kHz
     static constexpr std::size_t kMaxVoices = 32;
+    static constexpr float kMinRate = 0.25f;
+    static constexpr float kMaxRate = 4.0f;
 
     explicit AudioMixer(int channels = 2);
 
@@ -35,6 +37,9 @@ public:
     void StopAll();
     void SetVolume(VoiceId id, float volume);
     void SetLoop(VoiceId id, bool loop);
+    // Playback rate: 2 plays an octave up and twice as fast, 0.5 an octave down. Clamped to
+    // kMinRate..kMaxRate; between samples the clip is read by linear interpolation.
+    void SetRate(VoiceId id, float rate);
     // True from Start until the clip ends (if it does not loop) or the voice is stopped; a voice
     // held by the paused listener is still playing.
     bool IsPlaying(VoiceId id) const;
@@ -58,7 +63,11 @@ private:
         float volume = 1.0f;
         float gain = 1.0f;  // ramps towards volume, or towards 0 while stopping
         bool loop = false;
+        float rate = 1.0f;
+        // Whole frames plus the fraction between this frame and the next; at rate 1 the
+        // fraction stays 0 and the clip's own samples come out unchanged.
         std::size_t position = 0;
+        float fraction = 0.0f;
         State state = State::Playing;
     };
     static constexpr std::size_t kChunk = 1024;
@@ -67,6 +76,8 @@ private:
     const Voice* Find(VoiceId id) const;
     void MakeRoom();
     void MixVoice(Voice& voice, std::size_t frames);
+    // Moves the read position on by the voice's rate; false once a voice that does not loop ran out.
+    static bool Step(Voice& voice, std::size_t length);
     void MixChunk(float* out, std::size_t frames);
     void AdvanceVoice(Voice& voice, std::size_t frames);
     void AdvanceChunk(std::size_t frames);

@@ -53,10 +53,16 @@ void AudioSource::SetLoop(bool loop) {
     if (backend_) backend_->SetLoop(voice_, loop);
 }
 
+void AudioSource::SetRate(float rate) {
+    rate_ = std::isfinite(rate) ? std::clamp(rate, AudioMixer::kMinRate, AudioMixer::kMaxRate) : 1.0f;
+    if (backend_) backend_->SetRate(voice_, rate_);
+}
+
 void AudioSource::Play() {
     if (!HasBackend("Play", clip_)) return;
     backend_->Stop(voice_);
     voice_ = backend_->Play(clip_, volume_, loop_, false);
+    if (rate_ != 1.0f) backend_->SetRate(voice_, rate_);
 }
 
 void AudioSource::Stop() {

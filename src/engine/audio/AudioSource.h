@@ -26,6 +26,10 @@ public:
     float Volume() const { return volume_; }
     void SetLoop(bool loop);
     bool Loop() const { return loop_; }
+    // Playback rate of the main clip (pitch and speed together, see AudioMixer::SetRate); kept
+    // for the next Play.
+    void SetRate(float rate);
+    float Rate() const { return rate_; }
 
     // Starts the clip from its beginning, cutting the main clip if it was playing. One-shots go on.
     void Play();
@@ -49,6 +53,7 @@ private:
     ClipPtr clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    float rate_ = 1.0f;
     VoiceId voice_ = 0;
     std::vector<OneShot> oneShots_;
 };

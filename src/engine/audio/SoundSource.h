@@ -37,6 +37,7 @@ public:
     void PlayOneShot(const std::string& name, float volumeScale = 1.0f);
     void SetVolume(float v);
     void SetLoop(bool l);
+    void SetRate(float rate) { source_.SetRate(rate); }
 
     // The named clip from the scene's library, or null.
     ClipPtr FindClip(const std::string& name) const;

@@ -6,7 +6,7 @@
 namespace gr {
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = 32;  // as deep as the builder goes
 
 using Error = std::optional<std::string>;
 

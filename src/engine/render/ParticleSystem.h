@@ -7,7 +7,8 @@
 
 namespace gr {
 
-// CPU particles at the object's pose. preset: "merge", "speed", "confetti" or "" (settings from code).
+// CPU particles at the object's pose. preset: "merge", "speed", "confetti", a name the program
+// registered with RegisterPreset, or "" (settings from code).
 class ParticleSystem : public Component {
 public:
     std::string preset;
@@ -19,6 +20,9 @@ public:
         t.Field("preset", &ParticleSystem::preset).Field("playOnAwake", &ParticleSystem::playOnAwake)
             .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
     }
+
+    // Adds or replaces a named preset; read when a particle system wakes. Register at start-up.
+    static void RegisterPreset(const std::string& name, ParticleSettings settings);
 
     void Awake() override;
     void Play();

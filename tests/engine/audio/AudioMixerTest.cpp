@@ -156,6 +156,34 @@ TEST_F(AudioMixerTest, EmptyClipsAndUnknownIdsAreHarmless) {
 namespace gr {
 namespace {
 
+// A counting clip shows where the voice reads: rate 2 skips every other frame, rate 0.5 reads
+// half-way between frames, and a faster voice runs out of its clip sooner.
+TEST_F(AudioMixerTest, RateResamplesTheClipByLinearInterpolation) {
+    struct Case {
+        float rate;
+        std::vector<float> first;  // the first frames, in clip frames
+        std::size_t playsFor;      // output frames until the 100-frame clip ends
+    };
+    const std::vector<Case> cases = {
+        {2.0f, {0.0f, 2.0f, 4.0f, 6.0f}, 50},
+        {0.5f, {0.0f, 0.5f, 1.0f, 1.5f}, 200},
+        {1.0f, {0.0f, 1.0f, 2.0f, 3.0f}, 100},
+        {99.0f, {0.0f, 4.0f, 8.0f, 12.0f}, 25},  // clamped to kMaxRate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        AudioMixer mixer(1);
+        const VoiceId id = mixer.Start(CountingClip("count", 100), 1.0f, false);
+        mixer.SetRate(id, c.rate);
+        const auto out = Mix(mixer, c.first.size());
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_NEAR(out[i], c.first[i] / 1.0e6f, 1e-9f) << i;
+        Mix(mixer, c.playsFor - c.first.size() - 1);
+        EXPECT_TRUE(mixer.IsPlaying(id));
+        Mix(mixer, 1);
+        EXPECT_FALSE(mixer.IsPlaying(id));
+    }
+}
+
 // Without a device the mixer only moves its voices on. Whatever happened meanwhile (volume ramps,
 // stops, loops, a clip running out, the listener pausing), a mixer that advanced must then sound
 // exactly like one that mixed the same frames.
@@ -165,12 +193,13 @@ TEST(AudioMixerAdvanceTest, AdvancingLeavesTheVoicesWhereMixingWould) {
         std::function<void(AudioMixer&, std::vector<VoiceId>&)> then;
     };
     const std::vector<Step> script = {
-        {100, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetVolume(v[0], 0.3f); }},
+        {100, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetVolume(v[0], 0.3f); m.SetRate(v[0], 1.37f); }},
         {2500, [](AudioMixer& m, std::vector<VoiceId>& v) { m.Stop(v[1]); }},
         {130, [](AudioMixer&, std::vector<VoiceId>&) { AudioListener::SetPause(true); }},
         {3000, [](AudioMixer&, std::vector<VoiceId>&) { AudioListener::SetPause(false); }},
         {777, [](AudioMixer& m, std::vector<VoiceId>& v) { v.push_back(m.Start(test::CountingClip("late", 333), 0.7f, false)); }},
-        {5000, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetLoop(v[0], false); }},
+        {400, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetRate(v[3], 0.55f); }},
+        {5000, [](AudioMixer& m, std::vector<VoiceId>& v) { m.SetLoop(v[0], false); m.SetRate(v[0], 1.0f); }},
         {9000, nullptr},
     };
     AudioListener::Reset();

@@ -73,7 +73,7 @@ TEST(ClipContent, LibraryHoldsEveryClipTheGameNames) {
     ClipLibrary library;
     EXPECT_EQ(library.LoadFolder(kAudioDir), static_cast<int>(ContentFiles().size()));
     for (const char* name : {"grab", "release", "merge", "victory", "defeat", "build", "coin", "enemy_death",
-                             "prop_break", "click"}) {
+                             "prop_break", "click", "motor", "fan", "impact", "crack"}) {
         ASSERT_TRUE(library.Has(name)) << name;
         EXPECT_FALSE(library.Get(name)->Loopable()) << name;
     }
