@@ -1,5 +1,5 @@
 # The two entry points of the README: `make play` and `make test`.
-.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr test-arm64 web test-web play-web test-asan fuzz fuzz-ci
+.PHONY: play test setup build-dev build-release bench clean contact-sheet check-odr test-arm64 web test-web play-web test-asan fuzz fuzz-ci soak
 
 JOBS ?= $(shell nproc)
 
@@ -52,6 +52,10 @@ test-web: web
 check-odr: setup
 	@cmake --preset odr >/dev/null
 	@cmake --build --preset odr -j $(JOBS)
+
+# Long: hundreds of level loads, wins and defeats under the sanitizers, with flat memory.
+soak: setup
+	@JOBS=$(JOBS) bash scripts/soak
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (suppressions in
 # tests/sanitizers/).

@@ -40,6 +40,7 @@
 #include "ui/VictoryScreen.h"
 #include "ui/VideoOverlay.h"
 #include "track/Track.h"
+#include "ui/SaveNotice.h"
 #include "track/TrackComponents.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
@@ -100,6 +101,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<RewardButton>("RewardButton");
     ComponentRegistry::Register<ToggleImage>("ToggleImage");
     ComponentRegistry::Register<VideoOverlay>("VideoOverlay");
+    ComponentRegistry::Register<SaveNotice>("SaveNotice");
 
 }
 

@@ -111,13 +111,21 @@ void Track::Awake() {
             look = object.AddComponent<MeshRenderer>();
             look->shape.clear();
         }
-        look->SetMesh(renderer->RegisterMesh(mesh, "track"));
+        mesh_ = renderer->RegisterMesh(mesh, "track");
+        look->SetMesh(mesh_);
     }
     Collider* ground = object.GetComponent<Collider>();
     if (!ground) ground = object.AddComponent<Collider>();
     // Solid, not the drawn surface: a thin shell lets fast small parts through.
     ground->SetConvexPieces(BuildSolids());
     if (PhysicsSystem* physics = GetScene().Get<PhysicsSystem>()) physics->World().SetKillPlaneY(LowestPoint() - killDepth);
+}
+
+void Track::OnDestroy() {
+    if (mesh_ == kInvalidMesh) return;
+    if (Renderer* renderer = GetScene().Get<Renderer>()) renderer->ReleaseMesh(mesh_);
+    if (MeshRenderer* look = GetObject().GetComponent<MeshRenderer>(); look && look->Mesh() == mesh_) look->SetMesh(kInvalidMesh);
+    mesh_ = kInvalidMesh;
 }
 
 }  // namespace gr

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Types.h"
+#include "engine/render/MeshRegistry.h"
 #include "engine/render/Palette.h"
 
 namespace gr {
@@ -41,6 +42,8 @@ public:
     }
 
     void Awake() override;
+    // Frees the mesh made for this load, so reloading levels does not pile them up.
+    void OnDestroy() override;
 
     // The profile split at the gaps, each piece with its end points on the cut.
     std::vector<std::vector<glm::vec2>> Pieces() const;
@@ -52,6 +55,8 @@ private:
     Mesh BuildMesh() const;
     // One convex prism per stretch of every piece, from the surface down to at least bottomY.
     std::vector<std::vector<glm::vec3>> BuildSolids() const;
+
+    MeshId mesh_ = kInvalidMesh;
 };
 
 }  // namespace gr

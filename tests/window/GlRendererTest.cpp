@@ -145,6 +145,23 @@ TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
 }
 
+// The buffers of a released mesh serve the mesh that takes its id next, never the old picture.
+TEST_P(GlRendererTest, AReleasedMeshIdDrawsTheMeshThatReusesIt) {
+    MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
+    FrameDesc frame;
+    frame.camera.position = {0, 0, -10};
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    frame.AddMesh(id, glm::mat4(1.0f));
+    renderer_->Draw(frame);
+    renderer_->ReleaseMesh(id);
+    ASSERT_EQ(renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Blue)), id);
+    renderer_->Draw(frame);
+    PixelImage after;
+    ASSERT_TRUE(renderer_->ReadPixels(after));
+    glm::ivec2 mid = renderer_->SurfaceSize() / 2;
+    EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
+}
+
 TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360);
     window_->PumpEvents(input_);

@@ -32,7 +32,12 @@ void AutomationDriver::AddCoreCommands() {
         j["ok"] = true;
         return j;
     });
-    AddCommand("load", [this](const Json&) {
+    AddCommand("load", [this](const Json& c) {
+        if (c.contains("level")) {
+            if (!c["level"].is_number_integer() || c["level"].get<long long>() < 0 || c["level"].get<long long>() > 1000000)
+                return AutomationError("level must be a level index from 0");
+            host_.Store().SetInt("CurLevel", c["level"].get<int>());
+        }
         host_.GetScene().LoadScene(host_.GetScene().ActiveSceneIndex());
         return Json{{"ok", true}};
     });

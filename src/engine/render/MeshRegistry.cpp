@@ -15,8 +15,15 @@ bool CheckDrawable(const Mesh& mesh, const std::string& name) {
 }  // namespace
 
 MeshId MeshRegistry::Add(Mesh mesh, std::string name) {
-    bool drawable = CheckDrawable(mesh, name);
-    entries_.push_back(Entry{std::move(mesh), std::move(name), 1, drawable});
+    const bool drawable = CheckDrawable(mesh, name);
+    Entry entry{std::move(mesh), std::move(name), ++lastVersion_, drawable, true};
+    if (!free_.empty()) {
+        const MeshId id = free_.back();
+        free_.pop_back();
+        entries_[id - 1] = std::move(entry);
+        return id;
+    }
+    entries_.push_back(std::move(entry));
     return static_cast<MeshId>(entries_.size());
 }
 
@@ -28,8 +35,18 @@ bool MeshRegistry::Replace(MeshId id, Mesh mesh) {
     Entry& e = entries_[id - 1];
     e.drawable = CheckDrawable(mesh, e.name);
     e.mesh = std::move(mesh);
-    ++e.version;
+    e.version = ++lastVersion_;
     return true;
+}
+
+void MeshRegistry::Remove(MeshId id) {
+    if (!Contains(id)) return;
+    Entry& e = entries_[id - 1];
+    e = Entry{};
+    e.live = false;
+    e.drawable = false;
+    e.version = ++lastVersion_;
+    free_.push_back(id);
 }
 
 const Mesh* MeshRegistry::Get(MeshId id) const { return Contains(id) ? &entries_[id - 1].mesh : nullptr; }
@@ -38,7 +55,7 @@ std::uint32_t MeshRegistry::Version(MeshId id) const { return Contains(id) ? ent
 
 MeshId MeshRegistry::Find(const std::string& name) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].name == name) return static_cast<MeshId>(i + 1);
+        if (entries_[i].live && entries_[i].name == name) return static_cast<MeshId>(i + 1);
     }
     return kInvalidMesh;
 }

@@ -19,6 +19,8 @@ public:
 
     MeshId RegisterMesh(Mesh mesh, std::string name = {}) { return meshes_.Add(std::move(mesh), std::move(name)); }
     bool ReplaceMesh(MeshId id, Mesh mesh) { return meshes_.Replace(id, std::move(mesh)); }
+    // For meshes made for one scene load: their owner releases them when it goes.
+    void ReleaseMesh(MeshId id) { meshes_.Remove(id); }
     const MeshRegistry& Meshes() const { return meshes_; }
 
     void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }

@@ -74,7 +74,7 @@ TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
     EXPECT_EQ(r.Get(99), nullptr);
     std::uint32_t v = r.Version(box);
     ASSERT_TRUE(r.Replace(box, MeshFactory::Box({2, 2, 2}, palette::Wood)));
-    EXPECT_EQ(r.Version(box), v + 1);
+    EXPECT_GT(r.Version(box), v);
     EXPECT_EQ(r.Get(box)->ComputeBounds().Size(), glm::vec3(2.0f));
     ScopedLogCapture capture;
     EXPECT_FALSE(r.Replace(42, Mesh{}));
@@ -87,6 +87,33 @@ TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
     EXPECT_FALSE(r.Drawable(bad));
     EXPECT_TRUE(r.Drawable(box));
     EXPECT_FALSE(r.Drawable(r.Add(Mesh{}, "empty")));
+}
+
+// A mesh made per scene load is removed with its owner; the next load's mesh takes the freed id
+// with a version no mesh under that id had, so a backend re-uploads into the buffers it has.
+TEST(MeshRegistry, RemovedIdsAreReusedWithNewVersions) {
+    MeshRegistry r;
+    const MeshId keep = r.Add(MeshFactory::Box({1, 1, 1}, palette::Wood), "box");
+    const MeshId track = r.Add(MeshFactory::Box({9, 1, 1}, palette::Wood), "track");
+    std::uint32_t lastVersion = r.Version(track);
+    for (int load = 0; load < 100; ++load) {
+        r.Remove(track);
+        EXPECT_FALSE(r.Contains(track));
+        EXPECT_FALSE(r.Drawable(track));
+        EXPECT_EQ(r.Get(track), nullptr);
+        EXPECT_EQ(r.Find("track"), kInvalidMesh);
+        r.Remove(track);  // twice is harmless
+        ASSERT_EQ(r.Add(MeshFactory::Box({float(load + 1), 1, 1}, palette::Wood), "track"), track);
+        EXPECT_GT(r.Version(track), lastVersion);
+        lastVersion = r.Version(track);
+    }
+    EXPECT_EQ(r.Count(), 2u);
+    EXPECT_EQ(r.MaxId(), 2u);
+    EXPECT_EQ(r.Get(track)->ComputeBounds().Size().x, 100.0f);
+    EXPECT_TRUE(r.Drawable(keep));
+    r.Remove(kInvalidMesh);
+    r.Remove(77);
+    EXPECT_EQ(r.Count(), 2u);
 }
 
 TEST(NullRenderer, CountsWhatEachFrameAsksFor) {

@@ -16,8 +16,11 @@ public:
     void SetInt(const std::string& key, int value) override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
+    bool Persists() const override { return persists; }
 
     size_t Size() const { return values_.size(); }
+    // Stands in for a working store unless a test says otherwise (a store fallen back to memory).
+    bool persists = true;
     void Clear() { values_.clear(); }
 
 private:
