@@ -14,6 +14,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Rotation.h"
+#include "game/GamePalette.h"
+#include "track/PropMeshes.h"
+#include "vehicle/PartMeshes.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace {
@@ -27,13 +30,13 @@ struct Meshes {
 Meshes RegisterMeshes(Renderer& r) {
     Meshes m;
     m.ids.push_back(r.RegisterMesh(MeshFactory::BeveledBox({0.96f, 0.96f, 0.96f}, 0.08f, palette::Wood)));
-    m.ids.push_back(r.RegisterMesh(MeshFactory::Wheel(0.42f, 0.3f, 16)));
-    m.ids.push_back(r.RegisterMesh(MeshFactory::Propeller(3, 0.55f, 0.1f)));
-    m.ids.push_back(r.RegisterMesh(MeshFactory::Coin(0.32f, 0.08f)));
-    m.ids.push_back(r.RegisterMesh(MeshFactory::Rock(0.7f, 0.25f, 3)));
-    for (const FigurePart& part : MeshFactory::FigureParts(1.6f)) m.ids.push_back(r.RegisterMesh(part.mesh));
+    m.ids.push_back(r.RegisterMesh(PartMeshes::Wheel(0.42f, 0.3f, 16)));
+    m.ids.push_back(r.RegisterMesh(PartMeshes::Propeller(3, 0.55f, 0.1f)));
+    m.ids.push_back(r.RegisterMesh(PropMeshes::Coin(0.32f, 0.08f)));
+    m.ids.push_back(r.RegisterMesh(PropMeshes::Rock(0.7f, 0.25f, 3)));
+    for (const FigurePart& part : PropMeshes::FigureParts(1.6f)) m.ids.push_back(r.RegisterMesh(part.mesh));
     m.ids.push_back(r.RegisterMesh(MeshFactory::Extrusion({{-30, 0}, {6, 0}, {10, 1.2f}, {60, 1.2f}}, -3, 3, -6)));
-    m.ids.push_back(r.RegisterMesh(MeshFactory::FinishArch(6.4f, 4.0f)));
+    m.ids.push_back(r.RegisterMesh(PropMeshes::FinishArch(6.4f, 4.0f)));
     return m;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "game/FinishArea.h"
+#include "game/GameLooks.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelCompiler.h"
@@ -117,6 +118,7 @@ void ResetClassState() {
 
 void RegisterGameComponents() {
     RegisterTypes();
+    RegisterGameLooks();
     RegisterServiceComponents();
     RegisterTutorialComponents();
     LevelCompiler::Install();

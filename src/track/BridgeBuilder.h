@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Types.h"
-#include "engine/render/Palette.h"
+#include "game/GamePalette.h"
 
 namespace gr {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/render/Palette.h"
+#include "game/GamePalette.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace gr {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/store/KeyValueStore.h"
-#include "engine/render/Palette.h"
+#include "game/GamePalette.h"
 #include "engine/render/ParticleSystem.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Construction.h"

@@ -5,6 +5,10 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Rotation.h"
+#include "game/Effects.h"
+#include "game/GamePalette.h"
+#include "track/PropMeshes.h"
+#include "vehicle/PartMeshes.h"
 
 namespace gr {
 namespace {
@@ -20,19 +24,19 @@ DemoScene::DemoScene(Renderer& r) {
     std::vector<glm::vec2> profile = {{-30, 0}, {6, 0}, {10, 1.2f}, {16, 1.2f}, {19, 0.4f}, {60, 0.4f}};
     track_ = r.RegisterMesh(MeshFactory::Extrusion(profile, -3.0f, 3.0f, -6.0f), "track");
     block_ = r.RegisterMesh(MeshFactory::BeveledBox({0.96f, 0.96f, 0.96f}, 0.08f, glm::vec4(1.0f)), "block");
-    wheel_ = r.RegisterMesh(MeshFactory::Wheel(0.42f, 0.3f, 16), "wheel");
-    propeller_ = r.RegisterMesh(MeshFactory::Propeller(3, 0.55f, 0.1f), "propeller");
-    figure_ = r.RegisterMesh(MeshFactory::Figure(1.6f), "figure");
-    coin_ = r.RegisterMesh(MeshFactory::Coin(0.32f, 0.08f), "coin");
-    arch_ = r.RegisterMesh(MeshFactory::FinishArch(6.4f, 4.0f), "arch");
-    rock_ = r.RegisterMesh(MeshFactory::Rock(0.7f, 0.25f, 3), "rock");
-    flag_ = r.RegisterMesh(MeshFactory::Flag(2.2f, {0.9f, 0.55f}), "flag");
+    wheel_ = r.RegisterMesh(PartMeshes::Wheel(0.42f, 0.3f, 16), "wheel");
+    propeller_ = r.RegisterMesh(PartMeshes::Propeller(3, 0.55f, 0.1f), "propeller");
+    figure_ = r.RegisterMesh(PropMeshes::Figure(1.6f), "figure");
+    coin_ = r.RegisterMesh(PropMeshes::Coin(0.32f, 0.08f), "coin");
+    arch_ = r.RegisterMesh(PropMeshes::FinishArch(6.4f, 4.0f), "arch");
+    rock_ = r.RegisterMesh(PropMeshes::Rock(0.7f, 0.25f, 3), "rock");
+    flag_ = r.RegisterMesh(PropMeshes::Flag(2.2f, {0.9f, 0.55f}), "flag");
 
-    ParticleEmitter streaks(ParticleSettings::SpeedStreaks());
+    ParticleEmitter streaks(Effects::SpeedStreaks());
     streaks.position = {-1.0f, 1.2f, 0.0f};
-    ParticleEmitter confetti(ParticleSettings::Confetti());
+    ParticleEmitter confetti(Effects::Confetti());
     confetti.position = {21.0f, 1.0f, 0.0f};
-    ParticleEmitter puff(ParticleSettings::MergePuff());
+    ParticleEmitter puff(Effects::MergePuff());
     puff.position = {0.5f, 2.4f, 0.0f};
     emitters_ = {streaks, confetti, puff};
     for (ParticleEmitter& e : emitters_) e.Play();

@@ -14,38 +14,6 @@
 namespace gr {
 namespace {
 
-glm::vec3 Ring(float radius, float angle, float z) {
-    return glm::vec3(std::cos(angle) * radius, std::sin(angle) * radius, z);
-}
-
-float SegmentAngle(int i, int segments) { return glm::two_pi<float>() * float(i) / float(segments); }
-
-glm::vec3 Radial(int i, int segments) {
-    float a = (SegmentAngle(i, segments) + SegmentAngle(i + 1, segments)) * 0.5f;
-    return glm::vec3(std::cos(a), std::sin(a), 0.0f);
-}
-
-// Band of quads between two rings (r0, z0) and (r1, z1) around the z axis. Every shape built
-// from bands is star-shaped around the origin, so the band's midpoint is an outward direction.
-void RingBand(MeshBuilder& b, int segments, float r0, float z0, float r1, float z1, const glm::vec4& color) {
-    for (int i = 0; i < segments; ++i) {
-        float a0 = SegmentAngle(i, segments);
-        float a1 = SegmentAngle(i + 1, segments);
-        glm::vec3 mid = Radial(i, segments) * ((r0 + r1) * 0.5f) + glm::vec3(0, 0, (z0 + z1) * 0.5f);
-        b.Quad(Ring(r0, a0, z0), Ring(r0, a1, z0), Ring(r1, a1, z1), Ring(r1, a0, z1), color, mid);
-    }
-}
-
-// Fan of triangles closing a ring at height z; `colorOf` picks each wedge's colour.
-template <typename ColorOf>
-void Disc(MeshBuilder& b, int segments, float radius, float z, float outwardZ, ColorOf colorOf) {
-    glm::vec3 center(0.0f, 0.0f, z);
-    for (int i = 0; i < segments; ++i) {
-        b.Triangle(center, Ring(radius, SegmentAngle(i, segments), z), Ring(radius, SegmentAngle(i + 1, segments), z),
-                   colorOf(i), glm::vec3(0.0f, 0.0f, outwardZ));
-    }
-}
-
 struct IcoMesh {
     std::vector<glm::vec3> vertices;
     std::vector<std::array<std::uint32_t, 3>> faces;
@@ -173,59 +141,10 @@ Mesh MeshFactory::Cylinder(float radius, float length, int segments, const glm::
     segments = std::max(segments, 3);
     float z = length * 0.5f;
     MeshBuilder b;
-    RingBand(b, segments, radius, -z, radius, z, sideColor);
-    Disc(b, segments, radius, -z, -1.0f, [&](int) { return capColor; });
-    Disc(b, segments, radius, z, 1.0f, [&](int) { return capColor; });
+    b.RingBand(segments, radius, -z, radius, z, sideColor);
+    b.Disc(segments, radius, -z, -1.0f, [&](int) { return capColor; });
+    b.Disc(segments, radius, z, 1.0f, [&](int) { return capColor; });
     return b.Take();
-}
-
-Mesh MeshFactory::Wheel(float radius, float width, int segments, const glm::vec4& tire, const glm::vec4& hub,
-                        const glm::vec4& hubAccent) {
-    segments = std::max(segments / 4 * 4, 8);
-    float w = width * 0.5f;
-    float shoulder = radius * 0.88f;
-    float hubRadius = radius * 0.55f;
-    float hubZ = w + width * 0.08f;
-    MeshBuilder b;
-    RingBand(b, segments, shoulder, -w, radius, -w * 0.5f, tire);
-    RingBand(b, segments, radius, -w * 0.5f, radius, w * 0.5f, tire);
-    RingBand(b, segments, radius, w * 0.5f, shoulder, w, tire);
-    int wedge = segments / 8;  // eight wedges per face, alternating colour
-    auto wedgeColor = [&](int i) { return (i / wedge) % 2 == 0 ? hub : hubAccent; };
-    for (float side : {-1.0f, 1.0f}) {
-        RingBand(b, segments, shoulder, side * w, hubRadius, side * w, tire);
-        RingBand(b, segments, hubRadius, side * w, hubRadius, side * hubZ, hubAccent);
-        Disc(b, segments, hubRadius, side * hubZ, side, wedgeColor);
-    }
-    return b.Take();
-}
-
-Mesh MeshFactory::Propeller(int blades, float radius, float hubRadius, const glm::vec4& bladeColor,
-                            const glm::vec4& hubColor) {
-    blades = std::max(blades, 1);
-    float thickness = radius * 0.06f;
-    float twist = radius * 0.08f;
-    Mesh mesh = Cylinder(hubRadius, hubRadius * 1.2f, 12, hubColor, hubColor);
-    for (int i = 0; i < blades; ++i) {
-        float a = glm::two_pi<float>() * float(i) / float(blades);
-        glm::vec3 along(std::cos(a), std::sin(a), 0.0f);
-        glm::vec3 across(-along.y, along.x, 0.0f);
-        glm::vec3 k[8];
-        for (int c = 0; c < 8; ++c) {
-            bool tip = c & 1;
-            float widthSign = (c & 2) ? 1.0f : -1.0f;
-            float depthSign = (c & 4) ? 1.0f : -1.0f;
-            float r = tip ? radius : hubRadius * 0.7f;
-            float halfWidth = tip ? radius * 0.16f : radius * 0.09f;
-            // Leading and trailing edges sit at different depths: the blade's pitch.
-            float z = depthSign * thickness * 0.5f - widthSign * twist * (tip ? 1.0f : 0.5f);
-            k[c] = along * r + across * (widthSign * halfWidth) + glm::vec3(0, 0, z);
-        }
-        MeshBuilder b;
-        b.Hexahedron(k, bladeColor);
-        mesh.Append(b.Get());
-    }
-    return mesh;
 }
 
 Mesh MeshFactory::Sphere(float radius, int subdivisions, const glm::vec4& color) {
@@ -234,30 +153,11 @@ Mesh MeshFactory::Sphere(float radius, int subdivisions, const glm::vec4& color)
     return EmitIco(ico, color);
 }
 
-Mesh MeshFactory::Rock(float radius, float roughness, std::uint32_t seed, const glm::vec4& color) {
-    IcoMesh ico = Icosphere(1);
-    std::uint32_t state = seed * 2654435761u + 0x9E3779B9u;
-    for (glm::vec3& v : ico.vertices) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        float unit = float(state & 0xFFFF) / 65535.0f;  // 0..1
-        v *= radius * (1.0f + roughness * (unit * 2.0f - 1.0f));
-    }
+Mesh MeshFactory::DisplacedSphere(int subdivisions, const std::function<float(std::size_t)>& radiusOf,
+                                  const glm::vec4& color) {
+    IcoMesh ico = Icosphere(subdivisions);
+    for (std::size_t i = 0; i < ico.vertices.size(); ++i) ico.vertices[i] *= radiusOf(i);
     return EmitIco(ico, color);
-}
-
-Mesh MeshFactory::Coin(float radius, float thickness, const glm::vec4& face, const glm::vec4& rim) {
-    const int segments = 16;
-    float z = thickness * 0.5f;
-    float inner = radius * 0.72f;
-    MeshBuilder b;
-    RingBand(b, segments, radius, -z, radius, z, rim);
-    for (float side : {-1.0f, 1.0f}) {
-        RingBand(b, segments, radius, side * z, inner, side * z, rim);
-        Disc(b, segments, inner, side * z, side, [&](int) { return face; });
-    }
-    return b.Take();
 }
 
 }  // namespace gr

@@ -11,24 +11,23 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeRegistry.h"
 
 namespace gr {
 namespace {
 
+ShapeParams ParamsOf(const MeshRenderer& r) {
+    return ShapeParams{r.size, r.radius, r.length, r.segments, r.count, r.color, r.color2};
+}
+
 Mesh BuildDescribed(const MeshRenderer& r) {
     const std::string& s = r.shape;
+    if (const ShapeRegistry::Entry* registered = ShapeRegistry::Find(s)) return registered->build(ParamsOf(r));
     if (s == "box") return MeshFactory::Box(r.size, r.color);
     if (s == "beveledBox") return MeshFactory::BeveledBox(r.size, r.radius, r.color);
     if (s == "quad") return MeshFactory::Quad(glm::vec2(r.size), r.color);
     if (s == "cylinder") return MeshFactory::Cylinder(r.radius, r.length, r.segments, r.color, r.color2);
-    if (s == "wheel") return MeshFactory::Wheel(r.radius, r.length, r.segments, r.color, r.color2);
-    if (s == "propeller") return MeshFactory::Propeller(r.count, r.radius, r.length, r.color, r.color2);
     if (s == "sphere") return MeshFactory::Sphere(r.radius, r.segments, r.color);
-    if (s == "rock") return MeshFactory::Rock(r.radius, r.length, std::uint32_t(r.count), r.color);
-    if (s == "coin") return MeshFactory::Coin(r.radius, r.length, r.color, r.color2);
-    if (s == "figure") return MeshFactory::Figure(r.length);
-    if (s == "arch") return MeshFactory::FinishArch(r.size.z, r.size.y);
-    if (s == "flag") return MeshFactory::Flag(r.length, glm::vec2(r.size));
     Log::Warning("unknown mesh shape '{}' on {}", s, r.GetObject().Path());
     return MeshFactory::Box(r.size, r.color);
 }
@@ -37,23 +36,19 @@ bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
 
 // Why a described mesh cannot be built as asked, or empty. A zero size would build a mesh with
 // no faces (drawn as nothing, silently) and a huge segment count would build millions of them.
+// A registered shape answers through its own check.
 std::string DescriptionProblem(const MeshRenderer& r) {
-    constexpr int kMaxSegments = 512;
-    constexpr int kMaxBlades = 64;
     const std::string& s = r.shape;
-    const bool usesX = s == "box" || s == "beveledBox" || s == "quad" || s == "flag";
-    const bool usesY = usesX || s == "arch";
-    const bool usesZ = s == "box" || s == "beveledBox" || s == "arch";
-    if ((usesX && !Positive(r.size.x)) || (usesY && !Positive(r.size.y)) || (usesZ && !Positive(r.size.z)))
+    if (const ShapeRegistry::Entry* registered = ShapeRegistry::Find(s))
+        return registered->check ? registered->check(ParamsOf(r)) : std::string();
+    const bool usesSize = s == "box" || s == "beveledBox" || s == "quad";
+    const bool usesZ = s == "box" || s == "beveledBox";
+    if (usesSize && (!Positive(r.size.x) || !Positive(r.size.y) || (usesZ && !Positive(r.size.z))))
         return "size must be positive";
-    const bool round = s == "cylinder" || s == "wheel" || s == "propeller" || s == "sphere" || s == "rock" || s == "coin";
-    if (round && !Positive(r.radius)) return "radius must be positive";
-    if ((s == "cylinder" || s == "wheel" || s == "coin" || s == "figure" || s == "flag") &&
-        !Positive(r.length))
-        return "length must be positive";
-    if ((s == "cylinder" || s == "wheel") && (r.segments < 3 || r.segments > kMaxSegments))
-        return fmt::format("segments must be 3 to {}", kMaxSegments);
-    if (s == "propeller" && (r.count < 1 || r.count > kMaxBlades)) return fmt::format("count must be 1 to {}", kMaxBlades);
+    if ((s == "cylinder" || s == "sphere") && !Positive(r.radius)) return "radius must be positive";
+    if (s == "cylinder" && !Positive(r.length)) return "length must be positive";
+    if (s == "cylinder" && (r.segments < 3 || r.segments > ShapeRegistry::kMaxSegments))
+        return fmt::format("segments must be 3 to {}", ShapeRegistry::kMaxSegments);
     return "";
 }
 

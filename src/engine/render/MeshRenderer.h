@@ -10,7 +10,7 @@ namespace gr {
 
 // Draws one mesh at its object's pose. The mesh is either described by fields (shape and sizes,
 // generated once and shared by every renderer with the same description) or set from code.
-// shape: box, beveledBox, quad, cylinder, wheel, propeller, sphere, rock, coin, figure, arch, flag.
+// shape: box, beveledBox, quad, cylinder, sphere, or a name registered in ShapeRegistry.
 class MeshRenderer : public Component {
 public:
     std::string shape = "box";

@@ -11,65 +11,6 @@
 
 namespace gr {
 
-ParticleSettings ParticleSettings::MergePuff() {
-    ParticleSettings s;
-    s.burst = 18;
-    s.duration = 0.6f;
-    s.lifetime = 0.55f;
-    s.lifetimeSpread = 0.15f;
-    s.speed = 2.6f;
-    s.speedSpread = 1.0f;
-    s.coneAngle = 180.0f;
-    s.spawnRadius = 0.2f;
-    s.drag = 3.0f;
-    s.gravity = glm::vec3(0.0f, 0.8f, 0.0f);
-    s.startSize = 0.28f;
-    s.endSize = 0.6f;
-    s.startColors = {palette::Puff, palette::Hub};
-    s.colorOverLife = {{0.0f, glm::vec4(1, 1, 1, 1)}, {0.6f, glm::vec4(1, 1, 1, 0.8f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
-    return s;
-}
-
-ParticleSettings ParticleSettings::SpeedStreaks() {
-    ParticleSettings s;
-    s.looping = true;
-    s.rate = 45.0f;
-    s.lifetime = 0.35f;
-    s.lifetimeSpread = 0.1f;
-    s.speed = 14.0f;
-    s.speedSpread = 3.0f;
-    s.direction = glm::vec3(-1.0f, 0.0f, 0.0f);
-    s.coneAngle = 6.0f;
-    s.spawnRadius = 1.6f;
-    s.startSize = 0.05f;
-    s.endSize = 0.03f;
-    s.shape = ParticleShape::Streak;
-    s.stretch = 0.06f;
-    s.startColors = {palette::Streak};
-    s.colorOverLife = {{0.0f, glm::vec4(1, 1, 1, 0)}, {0.2f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
-    return s;
-}
-
-ParticleSettings ParticleSettings::Confetti() {
-    ParticleSettings s;
-    s.burst = 70;
-    s.duration = 3.0f;
-    s.lifetime = 2.6f;
-    s.lifetimeSpread = 0.6f;
-    s.speed = 7.5f;
-    s.speedSpread = 2.5f;
-    s.coneAngle = 35.0f;
-    s.gravity = glm::vec3(0.0f, -5.0f, 0.0f);
-    s.drag = 1.1f;
-    s.startSize = 0.16f;
-    s.endSize = 0.14f;
-    s.spin = 540.0f;
-    s.shape = ParticleShape::Square;
-    s.startColors = {palette::Red, palette::Yellow, palette::Blue, palette::Green, palette::Pink, palette::Teal};
-    s.colorOverLife = {{0.0f, glm::vec4(1)}, {0.85f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
-    return s;
-}
-
 ParticleEmitter::ParticleEmitter(ParticleSettings settings) : settings_(std::move(settings)) {
     rng_ = settings_.seed == 0 ? 1u : settings_.seed;
 }

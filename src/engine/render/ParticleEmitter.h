@@ -42,12 +42,6 @@ struct ParticleSettings {
     float stretch = 0.0f;  // streaks: billboard length = velocity * stretch (seconds)
     std::uint32_t seed = 1;
 
-    // White-and-gold puff that swells and fades where two parts merge.
-    static ParticleSettings MergePuff();
-    // Thin white streaks flying backwards (towards -x) past a fast vehicle; looping.
-    static ParticleSettings SpeedStreaks();
-    // Burst of spinning paper squares in the accent colours that flutter down.
-    static ParticleSettings Confetti();
 };
 
 struct Particle {

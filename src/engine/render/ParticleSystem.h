@@ -7,8 +7,8 @@
 
 namespace gr {
 
-// CPU particles at the object's pose. preset: "merge", "speed", "confetti", a name the program
-// registered with RegisterPreset, or "" (settings from code).
+// CPU particles at the object's pose. preset: a name registered in ParticlePresets, or "" (settings
+// from code).
 class ParticleSystem : public Component {
 public:
     std::string preset;
@@ -21,7 +21,8 @@ public:
             .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
     }
 
-    // Adds or replaces a named preset; read when a particle system wakes. Register at start-up.
+    // Adds or replaces a named preset (the same table as ParticlePresets); read when a particle
+    // system wakes. Register at start-up.
     static void RegisterPreset(const std::string& name, ParticleSettings settings);
 
     void Awake() override;

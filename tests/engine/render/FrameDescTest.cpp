@@ -14,7 +14,7 @@ TEST(FrameDesc, ClipsNestAsIntersectionsAndApplyOnlyWhilePushed) {
     f.AddRoundedRect({{0, 0}, {10, 10}}, palette::UiButton, 2);
     f.PushClip({{0, 0}, {100, 100}});
     f.PushClip({{50, 20}, {200, 80}});
-    f.AddIcon(IconKind::Coin, {{60, 30}, {90, 60}}, palette::Coin);
+    f.AddIcon(IconKind::Coin, {{60, 30}, {90, 60}}, palette::Yellow);
     f.PopClip();
     f.AddText("x", {{0, 0}, {10, 10}}, 20, palette::UiText);
     f.PopClip();
@@ -51,8 +51,8 @@ TEST(FrameDesc, SkyComesFromTheSkyMaterialColours) {
 }
 
 TEST(Material, UnsetColourReadsAsFallbackAndIsReportedOnce) {
-    Material m("Block", palette::Wood);
-    EXPECT_EQ(m.BaseColor(), palette::Wood);
+    Material m("Block", palette::Orange);
+    EXPECT_EQ(m.BaseColor(), palette::Orange);
     EXPECT_TRUE(m.HasColor("_Color"));
     ScopedLogCapture capture;
     EXPECT_EQ(m.GetColor("_Tint", palette::Red), palette::Red);
@@ -64,8 +64,8 @@ TEST(Material, UnsetColourReadsAsFallbackAndIsReportedOnce) {
 
 TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
     MeshRegistry r;
-    MeshId box = r.Add(MeshFactory::Box({1, 1, 1}, palette::Wood), "box");
-    MeshId wheel = r.Add(MeshFactory::Wheel(0.5f, 0.3f, 16), "wheel");
+    MeshId box = r.Add(MeshFactory::Box({1, 1, 1}, palette::Orange), "box");
+    MeshId wheel = r.Add(MeshFactory::Cylinder(0.5f, 0.3f, 16, palette::Blue, palette::Yellow), "wheel");
     EXPECT_NE(box, kInvalidMesh);
     EXPECT_NE(box, wheel);
     EXPECT_EQ(r.Find("wheel"), wheel);
@@ -73,14 +73,14 @@ TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
     EXPECT_EQ(r.Get(kInvalidMesh), nullptr);
     EXPECT_EQ(r.Get(99), nullptr);
     std::uint32_t v = r.Version(box);
-    ASSERT_TRUE(r.Replace(box, MeshFactory::Box({2, 2, 2}, palette::Wood)));
+    ASSERT_TRUE(r.Replace(box, MeshFactory::Box({2, 2, 2}, palette::Orange)));
     EXPECT_GT(r.Version(box), v);
     EXPECT_EQ(r.Get(box)->ComputeBounds().Size(), glm::vec3(2.0f));
     ScopedLogCapture capture;
     EXPECT_FALSE(r.Replace(42, Mesh{}));
     EXPECT_TRUE(capture.Contains("42"));
     // A malformed mesh is kept (its id stays valid) but never handed to a backend.
-    Mesh broken = MeshFactory::Box({1, 1, 1}, palette::Wood);
+    Mesh broken = MeshFactory::Box({1, 1, 1}, palette::Orange);
     broken.normals.pop_back();
     MeshId bad = r.Add(broken, "broken");
     EXPECT_TRUE(r.Contains(bad));
@@ -93,8 +93,8 @@ TEST(MeshRegistry, IdsAreStableAndReplaceBumpsTheVersion) {
 // with a version no mesh under that id had, so a backend re-uploads into the buffers it has.
 TEST(MeshRegistry, RemovedIdsAreReusedWithNewVersions) {
     MeshRegistry r;
-    const MeshId keep = r.Add(MeshFactory::Box({1, 1, 1}, palette::Wood), "box");
-    const MeshId track = r.Add(MeshFactory::Box({9, 1, 1}, palette::Wood), "track");
+    const MeshId keep = r.Add(MeshFactory::Box({1, 1, 1}, palette::Orange), "box");
+    const MeshId track = r.Add(MeshFactory::Box({9, 1, 1}, palette::Orange), "track");
     std::uint32_t lastVersion = r.Version(track);
     for (int load = 0; load < 100; ++load) {
         r.Remove(track);
@@ -103,7 +103,7 @@ TEST(MeshRegistry, RemovedIdsAreReusedWithNewVersions) {
         EXPECT_EQ(r.Get(track), nullptr);
         EXPECT_EQ(r.Find("track"), kInvalidMesh);
         r.Remove(track);  // twice is harmless
-        ASSERT_EQ(r.Add(MeshFactory::Box({float(load + 1), 1, 1}, palette::Wood), "track"), track);
+        ASSERT_EQ(r.Add(MeshFactory::Box({float(load + 1), 1, 1}, palette::Orange), "track"), track);
         EXPECT_GT(r.Version(track), lastVersion);
         lastVersion = r.Version(track);
     }
@@ -118,7 +118,7 @@ TEST(MeshRegistry, RemovedIdsAreReusedWithNewVersions) {
 
 TEST(NullRenderer, CountsWhatEachFrameAsksFor) {
     NullRenderer r;
-    MeshId box = r.RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Wood));
+    MeshId box = r.RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Orange));
     FrameDesc f;
     for (int i = 0; i < 3; ++i) f.AddMesh(box, glm::mat4(1.0f));
     f.AddMesh(77, glm::mat4(1.0f));

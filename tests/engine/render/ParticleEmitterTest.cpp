@@ -90,8 +90,15 @@ TEST(ParticleEmitter, DirectionsStayInsideTheCone) {
 }
 
 TEST(ParticleEmitter, SameSeedSameParticles) {
-    ParticleEmitter a(ParticleSettings::Confetti());
-    ParticleEmitter b(ParticleSettings::Confetti());
+    // Every random draw in use: spreads, a cone and several start colours.
+    ParticleSettings s = Burst(40);
+    s.lifetimeSpread = 0.5f;
+    s.speedSpread = 1.5f;
+    s.coneAngle = 35.0f;
+    s.spin = 540.0f;
+    s.startColors = {palette::Red, palette::Yellow, palette::Blue};
+    ParticleEmitter a(s);
+    ParticleEmitter b(s);
     a.Play();
     b.Play();
     a.Update(0.1f);
@@ -100,29 +107,6 @@ TEST(ParticleEmitter, SameSeedSameParticles) {
     for (std::size_t i = 0; i < a.Particles().size(); ++i) {
         EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
         EXPECT_EQ(a.Particles()[i].color, b.Particles()[i].color);
-    }
-}
-
-TEST(ParticleEmitter, PresetsProduceBillboardsOfTheirShape) {
-    struct Case {
-        ParticleSettings settings;
-        ParticleShape shape;
-    };
-    const Case cases[] = {{ParticleSettings::MergePuff(), ParticleShape::Soft},
-                          {ParticleSettings::SpeedStreaks(), ParticleShape::Streak},
-                          {ParticleSettings::Confetti(), ParticleShape::Square}};
-    for (const Case& c : cases) {
-        ParticleEmitter e(c.settings);
-        e.Play();
-        for (int i = 0; i < 10; ++i) e.Update(0.02f);
-        std::vector<ParticleBillboard> out;
-        e.AppendBillboards(out);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.size(), e.Particles().size());
-        for (const ParticleBillboard& b : out) {
-            EXPECT_EQ(b.shape, c.shape);
-            EXPECT_EQ(glm::length(b.stretch) > 0.0f, c.shape == ParticleShape::Streak);
-        }
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(EmitTest, ButtonsGreyTheirSubtreeWhenDisabledAndShrinkWhilePressed) {
     buy->TargetImage()->color = palette::UiButton;
     Image* coin = MakeImage("Coin", &buy->GetObject(), {-80, 0}, {60, 60});
     coin->SetIcon(IconKind::Coin);
-    coin->color = palette::Coin;
+    coin->color = palette::Yellow;
     const PixelRect laidOut = buy->GetObject().GetComponent<RectTransform>()->ScreenRect();
 
     buy->interactable = false;
@@ -153,7 +153,7 @@ TEST_F(EmitTest, ButtonsGreyTheirSubtreeWhenDisabledAndShrinkWhilePressed) {
         EXPECT_FLOAT_EQ(item.color.x, item.color.y);
         EXPECT_FLOAT_EQ(item.color.y, item.color.z);
     }
-    EXPECT_NE(frame.overlay[1].color, palette::Coin);
+    EXPECT_NE(frame.overlay[1].color, palette::Yellow);
 
     buy->interactable = true;
     Press(laidOut.Center());
@@ -162,7 +162,7 @@ TEST_F(EmitTest, ButtonsGreyTheirSubtreeWhenDisabledAndShrinkWhilePressed) {
     EXPECT_NEAR(drawn.Size().x, laidOut.Size().x * buy->pressScale, 1e-3);
     EXPECT_NEAR(drawn.Center().x, laidOut.Center().x, 1e-3);
     EXPECT_NEAR(frame.overlay[1].rect.Size().x, 40.0f * buy->pressScale, 1e-3) << "children shrink with it";
-    EXPECT_EQ(frame.overlay[1].color, palette::Coin);
+    EXPECT_EQ(frame.overlay[1].color, palette::Yellow);
     EXPECT_EQ(ui.ScreenRectOf(buy->GetObject())->min, laidOut.min) << "hit tests keep the laid-out rect";
     Release(laidOut.Center());
     Drawn();
