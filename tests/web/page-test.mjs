@@ -153,9 +153,14 @@ async function openPage(context, url, errors) {
   return page;
 }
 
+// The level's number ("level" became an object with the level's stars in later builds).
+function levelOf(s) {
+  return s && typeof s.level === 'object' && s.level !== null ? s.level.number : s?.level;
+}
+
 function savedGame(s) {
   const parts = (s.build && s.build.vehicle) || [];
-  return { level: s.level, coins: s.coins, parts: JSON.stringify(parts) };
+  return { level: levelOf(s), coins: s.coins, parts: JSON.stringify(parts) };
 }
 
 async function play(browser, url) {
@@ -189,7 +194,7 @@ async function play(browser, url) {
   if (next) await page.mouse.click(next.x, next.y);
   const onLevel2 = await waitFor('level 2', async () => {
     const s = await state(page);
-    return s && s.level === 2 && s.screens?.shown === 'build' ? s : null;
+    return s && levelOf(s) === 2 && s.screens?.shown === 'build' ? s : null;
   }, 30).catch(() => null);
   check(!!onLevel2, 'continue leads to level 2');
   await page.waitForTimeout(1000);  // the build screen rebuilds the saved vehicle in its first frames

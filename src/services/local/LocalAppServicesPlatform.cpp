@@ -19,10 +19,15 @@ LocalAppServicesPlatform::~LocalAppServicesPlatform() { WaitForChecks(); }
 
 void LocalAppServicesPlatform::CheckAndFixDependenciesAsync(Completion done) {
     ++checks_;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the check completes before the call returns.
+    if (done) done(answer_);
+#else
     std::lock_guard<std::mutex> lock(workersMutex_);
     workers_.emplace_back([answer = answer_, done = std::move(done)] {
         if (done) done(answer);
     });
+#endif
 }
 
 AppHandle LocalAppServicesPlatform::DefaultInstance() { return defaultApp_; }
