@@ -91,7 +91,11 @@ void BuildViewFit::Frame(glm::vec2 screen, const PixelRect& free) {
     const float pixelsPerUnit = std::min(room.x / world.x, room.y / world.y);
     if (pixelsPerUnit <= 0.0f) return;
     CameraComponent* camera = GetObject().GetComponent<CameraComponent>();
-    camera->orthographicSize = 0.5f * screen.y / pixelsPerUnit;
+    // A screen narrower than the camera's minAspect sees minAspect / aspect times the height it is
+    // given, so ask for that much less: the grid then takes the room found for it, not less.
+    const float aspect = screen.x / screen.y;
+    const float heightScale = camera->minAspect > 0.0f && aspect < camera->minAspect ? camera->minAspect / aspect : 1.0f;
+    camera->orthographicSize = 0.5f * screen.y / pixelsPerUnit / heightScale;
     // The world rectangle's centre goes to the free rectangle's centre (screen y runs down).
     const glm::vec2 centre = 0.5f * (worldMin + worldMax);
     const glm::vec2 offset = (free.Center() - 0.5f * screen) / pixelsPerUnit;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
 #include "support/GameFixture.h"
 #include "ui/BuildViewFit.h"
 
@@ -61,15 +62,24 @@ TEST_F(BuildViewFitSceneTest, TheGridNeverRunsUnderTheScreensAtAnySize) {
         // Bigger than a third of the screen's height: the grid stays the screen's main subject.
         EXPECT_GT(grid.Size().y, float(size.y) / 3.0f);
         int checked = 0;
+        std::vector<PixelRect> padded;
         for (const Ref<Object>& element : fit->keepClear) {
             if (!element || !element->ActiveInHierarchy()) continue;
             const auto rect = ui->ScreenRectOf(*element);
             ASSERT_TRUE(rect);
             const PixelRect overlap = rect->Intersect(grid);
             EXPECT_TRUE(overlap.Empty()) << element->Path();
+            const Canvas* canvas = Canvas::RootOf(*element);
+            const float pad = fit->margin * (canvas ? canvas->ScaleFactor() : 1.0f);
+            padded.push_back({rect->min - glm::vec2(pad), rect->max + glm::vec2(pad)});
             ++checked;
         }
         EXPECT_GE(checked, 7);  // shop items, START, level, coins, sound at least
+        // The grid is as big as the room left for it allows: it spans that room on one axis
+        // (a camera that widens narrow views must not shrink it).
+        const glm::vec2 world = fit->worldMax - fit->worldMin;
+        const glm::vec2 room = BuildViewFit::FreeRect(glm::vec2(size), padded, world.x / world.y).Size();
+        EXPECT_NEAR(std::min(room.x / grid.Size().x, room.y / grid.Size().y), 1.0f, 0.01f);
     }
 }
 
