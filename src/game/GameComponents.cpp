@@ -31,6 +31,7 @@
 #include "ui/Toggle.h"
 #include "build/DropPreview.h"
 #include "build/PartBadges.h"
+#include "build/PartInfo.h"
 #include "build/ShopBadge.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
@@ -97,6 +98,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<DropPreview>("DropPreview");
     ComponentRegistry::Register<PartBadges>("PartBadges");
     ComponentRegistry::Register<ShopBadge>("ShopBadge");
+    ComponentRegistry::Register<PartInfo>("PartInfo");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");

@@ -50,20 +50,22 @@ PixelRect BuildViewFit::FreeRect(glm::vec2 screen, const std::vector<PixelRect>&
 
 std::vector<PixelRect> BuildViewFit::Obstacles() const {
     std::vector<PixelRect> out;
-    const UiSystem* ui = GetScene().Get<UiSystem>();
-    if (!ui) return out;
-    for (const Ref<Object>& ref : keepClear) {
-        const Object* element = ref.Get();
-        if (!element || !element->ActiveInHierarchy()) continue;
-        std::optional<PixelRect> rect = ui->ScreenRectOf(*element);
-        if (!rect || rect->Empty()) continue;
-        const Canvas* canvas = Canvas::RootOf(*element);
-        const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
-        rect->min -= glm::vec2(pad);
-        rect->max += glm::vec2(pad);
-        out.push_back(*rect);
-    }
+    for (const Ref<Object>& ref : keepClear)
+        if (const Object* element = ref.Get(); element && element->ActiveInHierarchy()) AddObstacle(*element, out);
+    for (const Ref<Object>& ref : keepClearHidden)
+        if (const Object* element = ref.Get()) AddObstacle(*element, out);
     return out;
+}
+
+void BuildViewFit::AddObstacle(const Object& element, std::vector<PixelRect>& out) const {
+    const UiSystem* ui = GetScene().Get<UiSystem>();
+    std::optional<PixelRect> rect = ui ? ui->ScreenRectOf(element) : std::nullopt;
+    if (!rect || rect->Empty()) return;
+    const Canvas* canvas = Canvas::RootOf(element);
+    const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
+    rect->min -= glm::vec2(pad);
+    rect->max += glm::vec2(pad);
+    out.push_back(*rect);
 }
 
 void BuildViewFit::Update() {
