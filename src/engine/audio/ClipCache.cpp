@@ -9,6 +9,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace gr {
 namespace fs = std::filesystem;
@@ -57,12 +58,6 @@ bool HeaderMatches(const Header& h, std::uint64_t key) {
     return h.sampleRate != 0 && h.frames <= std::uint64_t(h.sampleRate) * 600;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 ClipCache::Place ClipCache::PlaceOf(const std::string& path, const std::string& text) const {
@@ -76,7 +71,7 @@ ClipCache::Place ClipCache::PlaceOf(const std::string& path, const std::string& 
 
 std::optional<AudioClip> ClipCache::Load(const std::string& path) {
     if (folder_.empty()) return ClipSynth::FromFile(path);
-    const auto text = ReadFile(path);
+    const auto text = ReadWholeFile(path);
     if (!text) return ClipSynth::FromFile(path);  // logs the read failure
     const Place place = PlaceOf(path, *text);
     if (auto cached = Read(place.entry, place.name, place.key)) {
@@ -91,7 +86,7 @@ std::optional<AudioClip> ClipCache::Load(const std::string& path) {
 
 bool ClipCache::HasEntryFor(const std::string& path) const {
     if (folder_.empty()) return false;
-    const auto text = ReadFile(path);
+    const auto text = ReadWholeFile(path);
     if (!text) return false;
     const Place place = PlaceOf(path, *text);
     std::ifstream in(place.entry, std::ios::binary);
