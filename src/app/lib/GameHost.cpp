@@ -141,6 +141,7 @@ void GameHost::ProvideServices() {
     // see this frame's pointer; drawing last.
     systems_.push_back(std::make_unique<InputSystem>(*input_));
     ui_ = std::make_unique<UiSystem>(scene);
+    ui_->SetSafeArea(options_.safeArea);
     render_->overlay = [this](FrameDesc& frame) { ui_->Emit(frame); };
     systems_.push_back(std::make_unique<StoreCheckpointSystem>(*store_, *events_));
     systems_.push_back(std::make_unique<AudioSystem>(*audio_));
