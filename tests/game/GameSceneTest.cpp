@@ -25,7 +25,6 @@ using namespace gr;
 
 namespace {
 
-const char* const kStart = R"({"state":"start"})";
 
 class GameSceneTest : public GameFixture {};
 
@@ -36,14 +35,14 @@ TEST_F(GameSceneTest, AFirstRunSetsUpTheStoreAndReportsOneStart) {
     EXPECT_EQ(store.GetInt("Sound", -1), 1);
     EXPECT_EQ(store.GetInt("Coins", -1), 100);
     ASSERT_EQ(analytics.reports.size(), 1u);
-    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kStart}));
+    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kLevelStartPayload}));
     EXPECT_EQ(LevelManager::TryCount(), 1);  // saved index 0 equals the counter's starting value
     EXPECT_TRUE(AudioManager::Instance->SoundIsOn());
     EXPECT_FALSE(AudioListener::IsPaused());
 
     scene.LoadScene(scene.ActiveSceneIndex());
     RunFrames(2);
-    EXPECT_EQ(analytics.CountOf("Level 1", kStart), 2);
+    EXPECT_EQ(analytics.CountOf("Level 1", kLevelStartPayload), 2);
     EXPECT_EQ(analytics.reports.size(), 2u);
     EXPECT_EQ(LevelManager::TryCount(), 2);
 }
@@ -77,7 +76,7 @@ TEST_F(GameSceneTest, AWonLevelIsFollowedByTheNextTemplate) {
     RunFrames(2);
     ASSERT_NE(LevelManager::Instance->GetTransform().GetChild(0), nullptr);
     EXPECT_EQ(LevelManager::Instance->GetTransform().GetChild(0)->GetObject().Name(), "Level_02");
-    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kStart}));
+    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kLevelStartPayload}));
     EXPECT_EQ(LevelManager::TryCount(), 0);
     // The wallet stored its balance again at the end of the level.
     EXPECT_EQ(store.GetInt("Coins", -1), 100);
