@@ -135,6 +135,7 @@ bool Scene::LoadSceneNow(int index) {
     const Template* tpl = templates_->Get(sceneList_[index]);
     if (!tpl || !templates_->Buildable(*tpl)) return false;
     UnloadForSceneLoad();
+    time_.ResetStepPhase();
     activeScene_ = index;
     return templates_->InstantiateScene(*this, *tpl);
 }
