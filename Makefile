@@ -49,9 +49,10 @@ test-web: web
 
 # Links the game with link-time optimisation, where the compiler sees every class definition at
 # once: two different classes under one name are an error (-Werror=odr) instead of a lucky build.
+# The game links every library of ours, so it is the one program that needs the check.
 check-odr: setup
 	@cmake --preset odr >/dev/null
-	@cmake --build --preset odr -j $(JOBS)
+	@cmake --build --preset odr -j $(JOBS) --target gridrig
 
 # Long: hundreds of level loads, wins and defeats under the sanitizers, with flat memory.
 soak: setup

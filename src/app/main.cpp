@@ -106,7 +106,7 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<std::pair<int, int>>& size) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, const std::optional<std::pair<int, int>>& size) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
@@ -114,6 +114,7 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<st
     options.width = size ? size->first : offscreen ? 1920 : 1280;
     options.height = size ? size->second : offscreen ? 1080 : 720;
     options.hidden = offscreen;
+    options.depthBits = drawToWindow ? 24 : 0;
     return gr::SdlWindow::Create(options);
 }
 
@@ -182,10 +183,14 @@ int main(int argc, char** argv) {
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
-        window = OpenWindow(args.headless, size);
+        // A window that only shows frames gets them drawn straight in; runs that read pixels back
+        // (screenshots, the contact sheet, automation) draw off screen, where they stay readable.
+        const bool drawToWindow = !args.headless && !args.automation && args.screenshot.empty() && args.contactSheet.empty();
+        window = OpenWindow(args.headless, drawToWindow, size);
         if (window) {
             // The host keeps a share of the window so its context outlives the renderer.
-            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);
+            if (auto renderer = gr::GlRenderer::Create(*window, gr::GlRendererOptions::kAutoMsaa, drawToWindow))
+                host.SetRenderer(std::move(renderer), window);
         } else if (!args.headless) {
             std::cerr << "gridrig: no window could be opened; running headless\n";
             args.headless = true;

@@ -31,6 +31,8 @@
 #include "ui/Toggle.h"
 #include "build/DropPreview.h"
 #include "build/PartBadges.h"
+#include "build/PartInfo.h"
+#include "build/ShopBadge.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
 #include "ui/DefeatScreen.h"
@@ -95,6 +97,8 @@ void RegisterTypes() {
     ComponentRegistry::Register<BuildViewFit>("BuildViewFit");
     ComponentRegistry::Register<DropPreview>("DropPreview");
     ComponentRegistry::Register<PartBadges>("PartBadges");
+    ComponentRegistry::Register<ShopBadge>("ShopBadge");
+    ComponentRegistry::Register<PartInfo>("PartInfo");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "track/TrackSegments.h"
 
@@ -12,6 +16,42 @@ namespace {
 
 // Planks of a bridge: about one per this many metres.
 constexpr float kPlankPitch = 0.6f;
+// Positions, heights and spacings in a level file lie within this many metres of the origin, and
+// the track ends before it: beyond, a float no longer tells one prop's place from the next one's
+// (the scenery loop would stop advancing).
+constexpr float kFar = 100000.0f;
+// One row of the same object ("repeat"); a longer row is a typing error, not a level.
+constexpr int kMaxRepeat = 1000;
+
+// Reads the numbers of a level file. A member that is there but is not a number of its range is
+// remembered, by its place in the file ("objects[2].repeat"), and the caller refuses the file
+// with that one line; a missing member takes its default.
+class NumberReader {
+public:
+    float Float(const Json& e, const std::string& where, const char* key, float fallback, float lo, float hi) {
+        const auto it = e.find(key);
+        if (it == e.end()) return fallback;
+        const std::optional<float> f = JsonFloat(*it);
+        if (f && *f >= lo && *f <= hi) return *f;
+        Fail(fmt::format("{}.{} must be a number from {} to {}", where, key, lo, hi));
+        return fallback;
+    }
+    int Int(const Json& e, const std::string& where, const char* key, int fallback, int lo, int hi) {
+        const auto it = e.find(key);
+        if (it == e.end()) return fallback;
+        const std::optional<int> n = JsonInt(*it);
+        if (n && *n >= lo && *n <= hi) return *n;
+        Fail(fmt::format("{}.{} must be a whole number from {} to {}", where, key, lo, hi));
+        return fallback;
+    }
+    void Fail(std::string message) {
+        if (!error_) error_ = std::move(message);
+    }
+    const std::optional<std::string>& Error() const { return error_; }
+
+private:
+    std::optional<std::string> error_;
+};
 
 Json Colour(const Json& theme, const char* name, const Json& fallback) {
     const auto it = theme.find(name);
@@ -72,21 +112,30 @@ Json BridgeObject(const TrackSegments::Span& span) {
 
 // One entry of "objects": a template at x along the track, `height` above the surface there,
 // repeated `repeat` times `spacing` apart. False when the entry cannot be placed.
-bool PlaceObjects(const Json& e, const TrackSegments::Result& track, Json& children, const std::string& path) {
+bool PlaceObjects(const Json& e, const std::string& where, const TrackSegments::Result& track, Json& children,
+                  const std::string& path, NumberReader& numbers) {
     if (!e.is_object() || !e.contains("template") || !e["template"].is_string() || !e.contains("x") || !e["x"].is_number()) {
         Log::Warning("{}: an object needs \"template\" and \"x\": {}", path, e.dump(-1, ' ', false, Json::error_handler_t::replace));
         return false;
     }
-    const int repeat = std::max(1, e.value("repeat", 1));
-    const float spacing = e.value("spacing", 1.5f);
+    const float x0 = numbers.Float(e, where, "x", 0.0f, -kFar, kFar);
+    const int repeat = numbers.Int(e, where, "repeat", 1, 1, kMaxRepeat);
+    const float spacing = numbers.Float(e, where, "spacing", 1.5f, -kFar, kFar);
+    const float height = numbers.Float(e, where, "height", 0.0f, -kFar, kFar);
+    const float z = numbers.Float(e, where, "z", 0.0f, -kFar, kFar);
+    if (e.contains("overrides") && e["overrides"].is_object() && e["overrides"].contains("Coins") &&
+        e["overrides"]["Coins"].is_object())
+        numbers.Int(e["overrides"]["Coins"], where + ".overrides.Coins", "count", 0, std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max());
+    if (numbers.Error()) return false;
     for (int i = 0; i < repeat; ++i) {
-        const float x = e["x"].get<float>() + spacing * float(i);
+        const float x = x0 + spacing * float(i);
         const std::optional<float> ground = track.HeightAt(x);
         if (!ground) {
             Log::Warning("{}: {} at x {} lies off the track", path, e["template"].get<std::string>(), x);
             return false;
         }
-        Json o{{"template", e["template"]}, {"position", {x, *ground + e.value("height", 0.0f), e.value("z", 0.0f)}}};
+        Json o{{"template", e["template"]}, {"position", {x, *ground + height, z}}};
         for (const char* key : {"name", "rotation", "scale", "overrides"})
             if (e.contains(key)) o[key] = e[key];
         children.push_back(std::move(o));
@@ -104,10 +153,13 @@ int PayOf(const Json& placed, TemplateLibrary& library) {
     for (const Json& c : tpl->Data().value("components", Json::array())) {
         const std::string type = c.value("type", std::string());
         if (type == "Enemy") pay += kEnemyPay;
-        if (type == "Coins") pay += c.value("count", 0);
+        // A count no int holds is the template's own error, reported when it is built.
+        if (type == "Coins" && c.contains("count")) pay = SaturatingAdd(pay, JsonInt(c["count"]).value_or(0));
     }
-    if (placed.contains("overrides") && placed["overrides"].contains("Coins") && placed["overrides"]["Coins"].contains("count"))
-        pay = placed["overrides"]["Coins"]["count"].get<int>();
+    // The level's own override was range-checked when the entry was placed.
+    if (placed.contains("overrides") && placed["overrides"].is_object() && placed["overrides"].contains("Coins") &&
+        placed["overrides"]["Coins"].is_object() && placed["overrides"]["Coins"].contains("count"))
+        pay = JsonInt(placed["overrides"]["Coins"]["count"]).value_or(0);
     return pay;
 }
 
@@ -128,20 +180,26 @@ private:
 
 // The theme's scenery behind the track: each kind every `every` metres (jittered), at a depth
 // within `z`, sunk a little so its foot hides behind the track's front.
-Json Scenery(const Json& theme, const TrackSegments::Result& track, const std::string& path) {
+// `themeFile` names the file the scenery comes from, for an error line.
+Json Scenery(const Json& theme, const std::string& themeFile, const TrackSegments::Result& track, const std::string& path,
+             NumberReader& numbers) {
     Json group{{"name", "Scenery"}, {"children", Json::array()}};
     if (!theme.contains("scenery") || !theme["scenery"].is_array()) return group;
     Jitter jitter(path);
     const float from = TrackSegments::kStartX + 4.0f;
     const float to = track.profile.back().x - 2.0f;
-    for (const Json& kind : theme["scenery"]) {
+    for (std::size_t k = 0; k < theme["scenery"].size(); ++k) {
+        const Json& kind = theme["scenery"][k];
         if (!kind.is_object() || !kind.contains("template")) continue;
-        const float every = std::max(1.0f, kind.value("every", 8.0f));
+        const std::string where = themeFile + ".json: scenery[" + std::to_string(k) + "]";
+        const float every = std::max(1.0f, numbers.Float(kind, where, "every", 8.0f, -kFar, kFar));
+        const float height = numbers.Float(kind, where, "height", -0.4f, -kFar, kFar);
+        if (numbers.Error()) return group;
         const glm::vec2 depth = JsonVec2(kind.value("z", Json::array({6.0, 14.0})), glm::vec2(6.0f, 14.0f));
         const glm::vec2 scale = JsonVec2(kind.value("scale", Json::array({0.8, 1.25})), glm::vec2(0.8f, 1.25f));
         for (float x = from + jitter.Between(0.0f, every); x < to; x += every * jitter.Between(0.7f, 1.3f)) {
             const float s = jitter.Between(scale.x, scale.y);
-            const float y = track.HeightAt(x).value_or(0.0f) + kind.value("height", -0.4f);
+            const float y = track.HeightAt(x).value_or(0.0f) + height;
             group["children"].push_back(Json{{"template", kind["template"]},
                                              {"position", {x, y, jitter.Between(depth.x, depth.y)}},
                                              {"rotation", {0.0, jitter.Between(0.0f, 360.0f), 0.0}},
@@ -161,18 +219,30 @@ std::optional<Json> LevelCompiler::Compile(const Json& source, const std::string
         Log::Error("{}: {}", path, error);
         return std::nullopt;
     }
+    if (!(track->profile.back().x <= kFar)) {
+        Log::Error("{}.json: track must end within {} m", path, kFar);
+        return std::nullopt;
+    }
     const Json theme = ThemeOf(source, path, library);
     Json children = Json::array({TrackObject(*track, theme), FinishObject(track->finish)});
     for (const TrackSegments::Span& span : track->bridges) children.push_back(BridgeObject(span));
-    for (const char* list : {"objects"})
-        if (source.contains(list) && source[list].is_array())
-            for (const Json& e : source[list]) PlaceObjects(e, *track, children, path);
+    NumberReader numbers;
+    if (source.contains("objects") && source["objects"].is_array())
+        for (std::size_t i = 0; i < source["objects"].size(); ++i)
+            PlaceObjects(source["objects"][i], "objects[" + std::to_string(i) + "]", *track, children, path, numbers);
     if (theme.contains("objects") && theme["objects"].is_array())
         for (const Json& e : theme["objects"]) children.push_back(e);
-    children.push_back(Scenery(theme, *track, path));
+    const bool themed = source.contains("theme") && source["theme"].is_string();
+    const std::string themeFile = themed ? "themes/" + source["theme"].get<std::string>() : path;
+    children.push_back(Scenery(theme, themeFile, *track, path, numbers));
+    if (numbers.Error()) {
+        // The whole level or none of it: a scene never loads with part of its file left out.
+        Log::Error("{}.json: {}", path, *numbers.Error());
+        return std::nullopt;
+    }
     int coinsOnTrack = 0;
     for (const Json& c : children)
-        if (c.contains("template")) coinsOnTrack += PayOf(c, library);
+        if (c.contains("template")) coinsOnTrack = SaturatingAdd(coinsOnTrack, PayOf(c, library));
     const std::string name = source.value("name", Template(path, Json()).Name());
     return Json{{"name", name},
                 {"components", Json::array({LevelComponent(theme), Json{{"type", "LevelStars"}, {"coinsOnTrack", coinsOnTrack}}})},

@@ -50,20 +50,22 @@ PixelRect BuildViewFit::FreeRect(glm::vec2 screen, const std::vector<PixelRect>&
 
 std::vector<PixelRect> BuildViewFit::Obstacles() const {
     std::vector<PixelRect> out;
-    const UiSystem* ui = GetScene().Get<UiSystem>();
-    if (!ui) return out;
-    for (const Ref<Object>& ref : keepClear) {
-        const Object* element = ref.Get();
-        if (!element || !element->ActiveInHierarchy()) continue;
-        std::optional<PixelRect> rect = ui->ScreenRectOf(*element);
-        if (!rect || rect->Empty()) continue;
-        const Canvas* canvas = Canvas::RootOf(*element);
-        const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
-        rect->min -= glm::vec2(pad);
-        rect->max += glm::vec2(pad);
-        out.push_back(*rect);
-    }
+    for (const Ref<Object>& ref : keepClear)
+        if (const Object* element = ref.Get(); element && element->ActiveInHierarchy()) AddObstacle(*element, out);
+    for (const Ref<Object>& ref : keepClearHidden)
+        if (const Object* element = ref.Get()) AddObstacle(*element, out);
     return out;
+}
+
+void BuildViewFit::AddObstacle(const Object& element, std::vector<PixelRect>& out) const {
+    const UiSystem* ui = GetScene().Get<UiSystem>();
+    std::optional<PixelRect> rect = ui ? ui->ScreenRectOf(element) : std::nullopt;
+    if (!rect || rect->Empty()) return;
+    const Canvas* canvas = Canvas::RootOf(element);
+    const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
+    rect->min -= glm::vec2(pad);
+    rect->max += glm::vec2(pad);
+    out.push_back(*rect);
 }
 
 void BuildViewFit::Update() {
@@ -91,7 +93,11 @@ void BuildViewFit::Frame(glm::vec2 screen, const PixelRect& free) {
     const float pixelsPerUnit = std::min(room.x / world.x, room.y / world.y);
     if (pixelsPerUnit <= 0.0f) return;
     CameraComponent* camera = GetObject().GetComponent<CameraComponent>();
-    camera->orthographicSize = 0.5f * screen.y / pixelsPerUnit;
+    // A screen narrower than the camera's minAspect sees minAspect / aspect times the height it is
+    // given, so ask for that much less: the grid then takes the room found for it, not less.
+    const float aspect = screen.x / screen.y;
+    const float heightScale = camera->minAspect > 0.0f && aspect < camera->minAspect ? camera->minAspect / aspect : 1.0f;
+    camera->orthographicSize = 0.5f * screen.y / pixelsPerUnit / heightScale;
     // The world rectangle's centre goes to the free rectangle's centre (screen y runs down).
     const glm::vec2 centre = 0.5f * (worldMin + worldMax);
     const glm::vec2 offset = (free.Center() - 0.5f * screen) / pixelsPerUnit;

@@ -15,7 +15,8 @@ void UIManager::Fields(FieldTable<UIManager>& t) {
         .Field("constructorScreen", &UIManager::constructorScreen)
         .Field("controllScreen", &UIManager::controllScreen)
         .Field("defeatScreen", &UIManager::defeatScreen)
-        .Field("defeatScreenDelay", &UIManager::defeatScreenDelay);
+        .Field("defeatScreenDelay", &UIManager::defeatScreenDelay)
+        .Field("victoryScreenDelay", &UIManager::victoryScreenDelay);
 }
 
 void UIManager::Start() {
@@ -46,6 +47,11 @@ void UIManager::CanStart() {
 
 void UIManager::Victory() {
     if (GameScreen* s = controllScreen.Get()) s->Hide();
+    if (victoryScreenDelay > 0.0f) Invoke(victoryScreenDelay, [this] { ShowVictory(); });
+    else ShowVictory();
+}
+
+void UIManager::ShowVictory() {
     if (VictoryScreen* s = victoryScreen.Get()) s->Show();
     ++victoriesShown;
 }

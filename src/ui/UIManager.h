@@ -24,6 +24,9 @@ public:
     Ref<DefeatScreen> defeatScreen;
     // Seconds between the accepted defeat and the defeat screen, so the player sees the wreck.
     float defeatScreenDelay = 1.0f;
+    // Seconds between the finish and the victory screen, so the player sees the vehicle arrive
+    // and the confetti; the driving screen goes at once.
+    float victoryScreenDelay = 1.2f;
 
     // Set once CanStart has been asked for: the start button is usable from then on.
     bool canStart = false;
@@ -38,7 +41,9 @@ public:
     void OnReturnClick();
     void OnContinueClick();
     void CanStart();
+    // Hides the driving screen and shows the victory screen after victoryScreenDelay.
     void Victory();
+    void ShowVictory();
     // Hides the driving screen.
     void Defeat();
     // Hides the driving screen and shows the defeat screen.

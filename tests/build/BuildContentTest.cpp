@@ -11,6 +11,7 @@
 #include "build/DropItem.h"
 #include "build/Graph.h"
 #include "build/PartManager.h"
+#include "build/ShopBadge.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ParticleSystem.h"
@@ -100,6 +101,9 @@ TEST_F(BuildContentTest, TheShopOffersThreePartsUnderTheirOwnKeysBesideTheGrid) 
         ASSERT_TRUE(PartManager::DescribePart(templates, *item->partPrefab.Get(), partId, partLvl)) << name;
         EXPECT_EQ(partId, id) << name;
         EXPECT_EQ(partLvl, 0) << name;
+        const Object* pips = button->FindChild(ShopBadge::kChildName);
+        ASSERT_NE(pips, nullptr) << name << " shows no level";
+        EXPECT_EQ(pips->GetTransform().ChildCount(), 1u) << name;
         const auto rect = ui->ScreenRectOf(*button);
         ASSERT_TRUE(rect.has_value()) << name;
         const glm::vec3 gridLeft = CameraComponent::Main(scene)->WorldToScreenPoint(Graph::GetCell(0, 0)->Position() -

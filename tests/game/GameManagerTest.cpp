@@ -13,7 +13,6 @@ using namespace gr;
 
 namespace {
 
-const char* const kStart = R"({"state":"start"})";
 const char* const kReady = R"({"state":"ready"})";
 const char* const kCompleted = R"({"state":"completed"})";
 
@@ -42,7 +41,7 @@ TEST_F(GameManagerTest, StartUpRunsAtSixtyFramesUnpausedAndReportsTheStart) {
     EXPECT_EQ(gm->construction.Get(), Construction::Instance.Get());
     EXPECT_EQ(gm->levelManager.Get(), LevelManager::Instance.Get());
     ASSERT_EQ(analytics.reports.size(), 1u);
-    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kStart}));
+    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kLevelStartPayload}));
 }
 
 TEST_F(GameManagerTest, AReloadFromAPausedGameStartsUnpaused) {
@@ -137,13 +136,13 @@ TEST_F(GameManagerTest, ReloadAfterAWinPlaysTheNextLevelOtherwiseTheSameOne) {
     gm->ReloadLevel();
     RunFrames(2);  // the load happens at the end of the first
     EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 1);
-    EXPECT_EQ(analytics.CountOf("Level 1", kStart), 2);
+    EXPECT_EQ(analytics.CountOf("Level 1", kLevelStartPayload), 2);
 
     GameManager::Instance->Victory();
     GameManager::Instance->ReloadLevel();
     RunFrames(2);  // the load happens at the end of the first
     EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 2);
-    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kStart}));
+    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kLevelStartPayload}));
     EXPECT_FALSE(GameManager::Instance->isVictory);
     EXPECT_FALSE(GameManager::Instance->isDefeat);
 }

@@ -15,6 +15,7 @@
 #include "game/LevelManager.h"
 #include "engine/render/SkyBox.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "support/GameFixture.h"
 #include "ui/AudioManager.h"
 #include "ui/CoinsManager.h"
@@ -25,7 +26,6 @@ using namespace gr;
 
 namespace {
 
-const char* const kStart = R"({"state":"start"})";
 
 class GameSceneTest : public GameFixture {};
 
@@ -36,14 +36,14 @@ TEST_F(GameSceneTest, AFirstRunSetsUpTheStoreAndReportsOneStart) {
     EXPECT_EQ(store.GetInt("Sound", -1), 1);
     EXPECT_EQ(store.GetInt("Coins", -1), 100);
     ASSERT_EQ(analytics.reports.size(), 1u);
-    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kStart}));
+    EXPECT_EQ(analytics.reports[0], (RecordingLevelAnalytics::Report{"Level 1", kLevelStartPayload}));
     EXPECT_EQ(LevelManager::TryCount(), 1);  // saved index 0 equals the counter's starting value
     EXPECT_TRUE(AudioManager::Instance->SoundIsOn());
     EXPECT_FALSE(AudioListener::IsPaused());
 
     scene.LoadScene(scene.ActiveSceneIndex());
     RunFrames(2);
-    EXPECT_EQ(analytics.CountOf("Level 1", kStart), 2);
+    EXPECT_EQ(analytics.CountOf("Level 1", kLevelStartPayload), 2);
     EXPECT_EQ(analytics.reports.size(), 2u);
     EXPECT_EQ(LevelManager::TryCount(), 2);
 }
@@ -72,15 +72,48 @@ TEST_F(GameSceneTest, AWonLevelIsFollowedByTheNextTemplate) {
     UIManager::Instance->OnStartClick();
     EXPECT_TRUE(Construction::Instance->isReady);
     GameManager::Instance->Victory();
+    RunFrames(int((UIManager::Instance->victoryScreenDelay + 0.1f) / kFrameTime));
     EXPECT_EQ(UIManager::Instance->victoriesShown, 1);
     UIManager::Instance->OnContinueClick();
     RunFrames(2);
     ASSERT_NE(LevelManager::Instance->GetTransform().GetChild(0), nullptr);
     EXPECT_EQ(LevelManager::Instance->GetTransform().GetChild(0)->GetObject().Name(), "Level_02");
-    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kStart}));
+    EXPECT_EQ(analytics.reports.back(), (RecordingLevelAnalytics::Report{"Level 2", kLevelStartPayload}));
     EXPECT_EQ(LevelManager::TryCount(), 0);
     // The wallet stored its balance again at the end of the level.
     EXPECT_EQ(store.GetInt("Coins", -1), 100);
+}
+
+// A level plays out the same whatever ran before it: how long the last drive went on (a victory
+// card that waits, a player who reads it) must not change the next one.
+TEST_F(GameSceneTest, ADriveDoesNotDependOnWhatRanBeforeTheLoad) {
+    ASSERT_TRUE(LoadGameScene());
+    const auto drive = [&] {
+        RunFrames(10);
+        UIManager::Instance->OnStartClick();
+        input.InjectKey(Key::W, true);
+        RunFrames(600);
+        input.InjectKey(Key::W, false);
+        return Construction::Instance->GetConstructionPosition();
+    };
+    const auto reloadAfter = [&](int extraFrames) {
+        RunFrames(extraFrames);
+        scene.LoadScene(scene.ActiveSceneIndex());
+        RunFrames(1);
+    };
+    // The first attempt of a fresh save differs on its own (the tutorial's first steps), so the
+    // reference is a replay.
+    drive();
+    reloadAfter(0);
+    const glm::vec3 first = drive();
+    ASSERT_GT(first.x, 20.0f) << "the starting vehicle drives";
+    for (const int extraFrames : {1, 37, 73}) {
+        SCOPED_TRACE(extraFrames);
+        reloadAfter(extraFrames);
+        const glm::vec3 again = drive();
+        EXPECT_EQ(again.x, first.x);
+        EXPECT_EQ(again.y, first.y);
+    }
 }
 
 TEST_F(GameSceneTest, AProgramStartForgetsEveryManager) {

@@ -72,7 +72,7 @@ TEST_F(LevelStarsTest, AWinEarnsItsStarsAndTheBestIsKeptUnderTheLevelsKey) {
             block->TakeDamage(1.0f);
         }
         GameManager::Instance->Victory();
-        RunFrames(2);
+        RunFrames(int((UIManager::Instance->victoryScreenDelay + 0.1f) / kFrameTime));
         EXPECT_EQ(LevelStars::Instance->Current().Count(), c.stars);
         EXPECT_EQ(store.GetInt("Stars_0", -1), c.best);
         // A reward on the victory card comes too late to change the coin star.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -43,6 +44,8 @@ TEST(Soak, LoadsWinsAndDefeatsKeepMemoryFlat) {
 
     int wins = 0, defeats = 0, undecided = 0;
     long rssAt10 = 0, rssMax = 0, rssLast = 0;
+    // RSS at five points along the run: a leak climbs at every one, a warm-up levels off.
+    std::string trend;
     for (int i = 1; i <= loads && !HasFailure(); ++i) {
         if (i % driveEvery == 0) {
             ask({{"cmd", "start"}});
@@ -65,12 +68,14 @@ TEST(Soak, LoadsWinsAndDefeatsKeepMemoryFlat) {
         rssLast = game.RssKb();
         rssMax = std::max(rssMax, rssLast);
         if (i == 10) rssAt10 = rssLast;
+        if (i % std::max(1, loads / 5) == 0) trend += fmt::format(" {}: {} KB;", i, rssLast);
     }
     const int status = ask({{"cmd", "quit"}}).is_null() ? game.Kill() : game.Finish();
     std::printf("soak: %d loads, %d drives (%d won, %d lost, %d undecided); RSS after 10 loads %ld KB, max %ld KB, "
                 "after %d loads %ld KB (%+ld KB)\n",
                 loads, wins + defeats + undecided, wins, defeats, undecided, rssAt10, rssMax, loads, rssLast,
                 rssLast - rssAt10);
+    std::printf("soak: RSS after loads%s\n", trend.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << DescribeStatus(status) << "\n" << ReadFileBytes(dir.File("stderr.txt"));
 }

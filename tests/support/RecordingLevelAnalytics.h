@@ -7,6 +7,9 @@
 
 namespace gr {
 
+// The payload the game sends when a level starts.
+inline constexpr const char* kLevelStartPayload = R"({"state":"start"})";
+
 // A level analytics service that remembers every event, in order.
 class RecordingLevelAnalytics : public LevelAnalytics {
 public:

@@ -140,4 +140,46 @@ TEST_F(LevelCompilerTest, ATemplateWithoutATrackPassesAndABadTrackIsRefused) {
     for (const Json& c : level["children"]) EXPECT_NE(c.value("template", std::string()), "track/Coin");
 }
 
+// A number a level file cannot mean is refused with one line naming the member, and the level
+// is not built at all: no undefined conversion (1e20 into an int), no row that fills memory.
+TEST_F(LevelCompilerTest, OutOfRangeNumbersRefuseTheLevelWithOneLineNamingTheMember) {
+    library.Add("themes/wide", *ParseJson(R"({"scenery": [{"template": "scenery/Test", "every": 1e39}]})"));
+    struct Case {
+        const char* level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"("objects": [{"template": "track/Coin", "x": 10}, {"template": "track/Coin", "x": 10, "repeat": 1e20}])",
+         "levels/Bad.json: objects[1].repeat must be a whole number from 1 to 1000"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "repeat": 2000000000, "spacing": 0}])", "objects[0].repeat"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "repeat": 0}])", "objects[0].repeat"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "repeat": "3"}])", "objects[0].repeat"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "repeat": 2, "spacing": 1e20}])", "objects[0].spacing must be a number"},
+        {R"("objects": [{"template": "track/Coin", "x": 1e300}])", "objects[0].x"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "height": -1e39}])", "objects[0].height"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "z": 1e6}])", "objects[0].z"},
+        {R"("objects": [{"template": "track/Coin", "x": 10, "overrides": {"Coins": {"count": 1e30}}}])",
+         "objects[0].overrides.Coins.count must be a whole number"},
+        {R"("theme": "wide")", "levels/Bad.json: themes/wide.json: scenery[0].every"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ScopedLogCapture log;
+        const std::string text = std::string(R"({"track": {"segments": [{"flat": 40}]}, )") + c.level + "}";
+        EXPECT_FALSE(LevelCompiler::Compile(*ParseJson(text), "levels/Bad", library).has_value());
+        ASSERT_EQ(log.Sink().Problems().size(), 1u);
+        EXPECT_NE(log.Sink().Problems()[0].find(c.line), std::string::npos) << log.Sink().Problems()[0];
+    }
+    // A track so long that the scenery could not be spaced along it.
+    ScopedLogCapture log;
+    EXPECT_FALSE(LevelCompiler::Compile(*ParseJson(R"({"track": {"segments": [{"flat": 1e30}]}})"), "levels/Long", library));
+    EXPECT_TRUE(log.Contains("levels/Long.json: track must end within"));
+    // The longest row is still built, all of it.
+    const Json level = Compile(R"({"track": {"segments": [{"flat": 40}]},
+        "objects": [{"template": "track/Coin", "x": 10, "repeat": 1000, "spacing": 0.01}]})");
+    int coins = 0;
+    for (const Json& c : level["children"]) coins += c.value("template", std::string()) == "track/Coin";
+    EXPECT_EQ(coins, 1000);
+}
+
 }  // namespace

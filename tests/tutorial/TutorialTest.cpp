@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/lib/VehicleAutomation.h"
 #include "build/Constructor.h"
 #include "build/DropItem.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,16 @@ namespace {
 class TutorialTest : public TutorialFixture {};
 
 constexpr float kStep = Tutorial::kPointerSpeed / 60.0f;  // canvas units per frame
+
+TEST_F(TutorialTest, TheAutomationStartIsATapOnStartForTheFirstStep) {
+    LoadLevel(1);
+    ASSERT_EQ(tutorial->CurrentStep(), 1);
+    const Json reply = VehicleAutomationCommands(scene, input).at("start")(Json::object());
+    ASSERT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_TRUE(Construction::Instance->isReady);
+    EXPECT_FALSE(Shown(tutorial->pointer)) << "the first step completes as with a tap";
+    EXPECT_FALSE(Shown(tutorial->blockPanel));
+}
 
 TEST_F(TutorialTest, LevelOneShieldsAllButStartAndShowsTheDrivingHintOnce) {
     LoadLevel(1);

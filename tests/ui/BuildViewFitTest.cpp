@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
 #include "support/GameFixture.h"
 #include "ui/BuildViewFit.h"
 
@@ -61,15 +64,28 @@ TEST_F(BuildViewFitSceneTest, TheGridNeverRunsUnderTheScreensAtAnySize) {
         // Bigger than a third of the screen's height: the grid stays the screen's main subject.
         EXPECT_GT(grid.Size().y, float(size.y) / 3.0f);
         int checked = 0;
-        for (const Ref<Object>& element : fit->keepClear) {
-            if (!element || !element->ActiveInHierarchy()) continue;
+        std::vector<PixelRect> padded;
+        std::vector<Ref<Object>> elements = fit->keepClear;
+        elements.insert(elements.end(), fit->keepClearHidden.begin(), fit->keepClearHidden.end());
+        for (const Ref<Object>& element : elements) {
+            const bool hidden = std::find(fit->keepClearHidden.begin(), fit->keepClearHidden.end(), element) !=
+                                fit->keepClearHidden.end();
+            if (!element || (!hidden && !element->ActiveInHierarchy())) continue;
             const auto rect = ui->ScreenRectOf(*element);
             ASSERT_TRUE(rect);
             const PixelRect overlap = rect->Intersect(grid);
             EXPECT_TRUE(overlap.Empty()) << element->Path();
+            const Canvas* canvas = Canvas::RootOf(*element);
+            const float pad = fit->margin * (canvas ? canvas->ScaleFactor() : 1.0f);
+            padded.push_back({rect->min - glm::vec2(pad), rect->max + glm::vec2(pad)});
             ++checked;
         }
-        EXPECT_GE(checked, 7);  // shop items, START, level, coins, sound at least
+        EXPECT_GE(checked, 8);  // shop items, START, level, coins, sound, the part description at least
+        // The grid is as big as the room left for it allows: it spans that room on one axis
+        // (a camera that widens narrow views must not shrink it).
+        const glm::vec2 world = fit->worldMax - fit->worldMin;
+        const glm::vec2 room = BuildViewFit::FreeRect(glm::vec2(size), padded, world.x / world.y).Size();
+        EXPECT_NEAR(std::min(room.x / grid.Size().x, room.y / grid.Size().y), 1.0f, 0.01f);
     }
 }
 

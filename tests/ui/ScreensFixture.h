@@ -72,6 +72,11 @@ protected:
         return done();
     }
 
+    // The victory screen follows the finish after the manager's delay.
+    bool WaitForVictoryScreen() {
+        return RunUntil([&] { return Won()->IsShown(); }, UIManager::Instance->victoryScreenDelay + 0.1f);
+    }
+
     bool WaitForVideoReady() {
         return RunUntil([&] { return mediation.IsRewardedVideoAvailable(); });
     }

@@ -23,6 +23,7 @@ const std::vector<bool> kBuild{true, false, false, false};
 const std::vector<bool> kDrive{false, true, false, false};
 const std::vector<bool> kVictory{false, false, true, false};
 const std::vector<bool> kDefeat{false, false, false, true};
+const std::vector<bool> kNone{false, false, false, false};
 
 DropItem* ShopItem(Scene& scene, const std::string& name) {
     Object* o = scene.Find("Shop/Items/" + name);
@@ -110,6 +111,11 @@ TEST_F(ScreensTest, AVictoryShowsTheEarnedCoinsAndOffersTheBonusOnlyWhenSomethin
         RunFrames(1);
         if (c.earned) CoinsManager::Instance->Earn(c.earned);
         GameManager::Instance->Victory();
+        EXPECT_EQ(Shown(), kNone) << "the player first sees the vehicle arrive";
+        RunFrames(int(0.5f * UIManager::Instance->victoryScreenDelay / kFrameTime));
+        EXPECT_EQ(Shown(), kNone);
+        EXPECT_EQ(UIManager::Instance->victoriesShown, 0);
+        ASSERT_TRUE(WaitForVictoryScreen());
         EXPECT_EQ(Shown(), kVictory);
         RunFrames(1);
         EXPECT_EQ(TextOf(Won()->earnedText), c.label);
@@ -129,7 +135,7 @@ TEST_F(ScreensTest, TheVictoryBonusAddsThreeTimesTheEarnedCoinsAfterTheVideo) {
     RunFrames(1);
     CoinsManager::Instance->Earn(12);
     GameManager::Instance->Victory();
-    RunFrames(1);
+    ASSERT_TRUE(WaitForVictoryScreen());
     ASSERT_TRUE(Click("TripleRewardButton"));
     ASSERT_TRUE(PlayVideo());
     EXPECT_EQ(CoinsManager::Instance->GetCoins(), 100 + 12 + 36);
@@ -145,6 +151,7 @@ TEST_F(ScreensTest, ABonusPressWithoutAVideoChangesNothing) {
     RunFrames(1);
     CoinsManager::Instance->Earn(12);
     GameManager::Instance->Victory();
+    ASSERT_TRUE(WaitForVictoryScreen());
     RunFrames(30);
     ScopedLogCapture log;
     ASSERT_TRUE(Click("TripleRewardButton"));
@@ -186,7 +193,7 @@ TEST_F(ScreensTest, ContinueAfterAVictoryPlaysTheNextLevelAndReturnReplaysTheSam
     ASSERT_TRUE(Click("StartButton"));
     RunFrames(1);
     GameManager::Instance->Victory();
-    RunFrames(1);
+    ASSERT_TRUE(WaitForVictoryScreen());
     ASSERT_TRUE(Click("ContinueButton"));
     RunFrames(2);
     EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 2);

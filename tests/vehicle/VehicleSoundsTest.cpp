@@ -24,7 +24,14 @@ public:
     bool HasDevice() const override { return true; }
 };
 
-class VehicleSoundsTest : public VehicleFixture {
+// The device must outlive the scene, whose sound sources stop their voices on it while they are
+// destroyed; a base constructed before the fixture's scene is destroyed after it (a member of the
+// test class would go first).
+struct MixingDeviceHolder {
+    MixingBackend device;
+};
+
+class VehicleSoundsTest : private MixingDeviceHolder, public VehicleFixture {
 protected:
     void SetUp() override {
         VehicleFixture::SetUp();
@@ -75,7 +82,7 @@ protected:
         int frame;
         float volume;
     };
-    MixingBackend device;
+    using MixingDeviceHolder::device;
     std::map<std::string, int> firstPlay;
     std::map<std::string, std::vector<Play>> plays;
     float peak = 0.0f;

@@ -149,6 +149,8 @@ void CampaignBot::PlayLevel(CampaignLevelResult& r) {
         if (outcome == Outcome::Won) {
             r.won = true;
             r.stars = std::max(r.stars, CampaignTally::StarsOfLevel(host_.GetScene()));
+            // The victory screen comes up a moment after the finish, as the defeat screen does.
+            for (int i = 0; i < 300 && !(UIManager::Instance && UIManager::Instance->victoriesShown > 0); ++i) Frames(1);
             if (strategy_ == Strategy::Videos && Command({{"cmd", "click"}, {"name", "TripleRewardButton"}})) WatchVideo(r);
             Command({{"cmd", "click"}, {"name", "VictoryScreen/Card/ContinueButton"}});
         } else if (outcome == Outcome::Lost) {

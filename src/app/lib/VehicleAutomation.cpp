@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Joint.h"
+#include "engine/ui/UiSystem.h"
 #include "game/FinishArea.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
@@ -72,9 +73,14 @@ std::map<std::string, AutomationDriver::Handler> VehicleAutomationCommands(Scene
         if (vehicle->isReady) return AutomationError("the drive has already begun");
         // Before the first frame the editor has not built the vehicle from the saved layout.
         if (scene.GetTime().frameCount == 0) return AutomationError("start needs a frame run first");
-        if (UIManager* screens = UIManager::Instance.Get()) screens->OnStartClick();
-        else if (GameManager* game = GameManager::Instance.Get()) game->Ready();
-        else return AutomationError("no game controller in the scene");
+        // Through the button when it can be clicked, so that whatever listens to it (the tutorial's
+        // first step) sees the same start as a player's tap.
+        UiSystem* ui = scene.Get<UiSystem>();
+        if (!ui || !ui->ClickByPath("StartButton")) {
+            if (UIManager* screens = UIManager::Instance.Get()) screens->OnStartClick();
+            else if (GameManager* game = GameManager::Instance.Get()) game->Ready();
+            else return AutomationError("no game controller in the scene");
+        }
         return Json{{"ok", true}, {"vehicle", DescribeVehicle(scene)}};
     };
     commands["drive"] = [&scene, &input](const Json& c) {

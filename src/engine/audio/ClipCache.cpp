@@ -14,7 +14,9 @@ namespace gr {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kMagic[8] = {'G', 'R', 'C', 'L', 'I', 'P', '1', '\0'};
+// '2': the samples' checksum is taken over whole words (SampleChecksum); entries of the first
+// format are rebuilt once.
+constexpr char kMagic[8] = {'G', 'R', 'C', 'L', 'I', 'P', '2', '\0'};
 
 // The header is written field by field in the machine's byte order; a cache folder is never shared
 // between machines, and an entry from another byte order fails the magic or the checksum anyway.
@@ -28,6 +30,25 @@ struct Header {
     std::uint32_t loopable;
     std::uint32_t reserved;
 };
+
+// Four interleaved FNV-1a lanes over 64-bit words, folded with the tail bytes at the end. The
+// music loops are megabytes of samples, and a byte-at-a-time hash of them took longer than
+// reading them; any changed word still changes its lane.
+std::uint64_t SampleChecksum(const std::vector<float>& samples) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    const std::size_t size = samples.size() * sizeof(float);
+    std::uint64_t lanes[4] = {Fnv1a(nullptr, 0), Fnv1a("1", 1), Fnv1a("2", 1), Fnv1a("3", 1)};
+    std::size_t i = 0;
+    for (; i + sizeof lanes <= size; i += sizeof lanes) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i + std::size_t(k) * sizeof word, sizeof word);
+            lanes[k] = (lanes[k] ^ word) * kPrime;
+        }
+    }
+    return Fnv1a(bytes + i, size - i, Fnv1a(lanes, sizeof lanes));
+}
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,7 +88,7 @@ std::optional<AudioClip> ClipCache::Read(const std::string& entry, const std::st
     if (!in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float))))
         return std::nullopt;
     if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    if (Fnv1a(samples.data(), samples.size() * sizeof(float)) != h.checksum) {
+    if (SampleChecksum(samples) != h.checksum) {
         Log::Warning("audio clip '{}': cached samples are damaged; synthesising again", name);
         return std::nullopt;
     }
@@ -83,7 +104,7 @@ void ClipCache::Write(const std::string& entry, const AudioClip& clip, std::uint
     h.sampleRate = std::uint32_t(clip.SampleRate());
     h.key = key;
     h.frames = clip.FrameCount();
-    h.checksum = Fnv1a(clip.Samples().data(), clip.Samples().size() * sizeof(float));
+    h.checksum = SampleChecksum(clip.Samples());
     h.loopable = clip.Loopable() ? 1 : 0;
     // Written beside the entry and renamed over it, so a reader never sees half an entry.
     const std::string tmp = entry + ".tmp";

@@ -6,7 +6,6 @@
 namespace gr {
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
 
 // Correction for a unit step at phase 0, spread over one sample either side.
 float PolyBlep(float t, float dt) {

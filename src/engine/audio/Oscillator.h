@@ -4,6 +4,8 @@
 
 namespace gr {
 
+inline constexpr float kTwoPi = 6.28318530718f;
+
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 
 // xorshift32: the same seed gives the same noise on every platform and compiler.

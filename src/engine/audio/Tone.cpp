@@ -8,7 +8,6 @@
 namespace gr {
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
 constexpr std::size_t kBlock = 16;
 
 // Pitch at time t of the slide alone, before vibrato and transposition.

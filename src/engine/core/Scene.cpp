@@ -135,6 +135,7 @@ bool Scene::LoadSceneNow(int index) {
     const Template* tpl = templates_->Get(sceneList_[index]);
     if (!tpl || !templates_->Buildable(*tpl)) return false;
     UnloadForSceneLoad();
+    time_.ResetStepPhase();
     activeScene_ = index;
     return templates_->InstantiateScene(*this, *tpl);
 }
@@ -153,21 +154,23 @@ void Scene::Frame(float realDt) {
 
 void Scene::RunPendingStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
-        auto batch = std::move(pendingStart_);
+        startBatch_.swap(pendingStart_);
         pendingStart_.clear();
-        std::vector<Ref<Component>> later;
-        for (auto& ref : batch) {
-            Component* c = ref.Get();
+        startLater_.clear();
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i].Get();
             if (!c || c->started_ || c->IsDestroyPending()) continue;
             if (!c->IsActiveAndEnabled()) {
-                later.push_back(ref);  // runs when it is first shown
+                startLater_.push_back(startBatch_[i]);  // runs when it is first shown
                 continue;
             }
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
         const bool more = !pendingStart_.empty();
-        pendingStart_.insert(pendingStart_.end(), later.begin(), later.end());
+        pendingStart_.insert(pendingStart_.end(), startLater_.begin(), startLater_.end());
+        startLater_.clear();
         if (!more) break;
     }
 }

@@ -113,6 +113,10 @@ private:
     std::vector<Object*> roots_;
     std::vector<Ref<Component>> components_;  // creation order; purged at the end of the frame
     std::vector<Ref<Component>> pendingStart_;
+    // RunPendingStarts' working lists, kept so that a frame with hidden components waiting for
+    // their first show allocates nothing.
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> startLater_;
     std::vector<std::shared_ptr<detail::Handle>> destroyQueue_;
     std::vector<SceneSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;

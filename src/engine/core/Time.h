@@ -23,6 +23,9 @@ public:
     int TakeFixedSteps();
     // How far this frame lies past the last physics step, as a fraction of a step (0..1).
     float FixedAlpha() const;
+    // Drops the part of a step carried over from earlier frames, so that what a freshly loaded
+    // scene simulates does not depend on how many frames the scenes before it ran.
+    void ResetStepPhase() { accumulator_ = 0.0f; }
 
 private:
     int CountFixedSteps();

@@ -169,6 +169,16 @@ void PhysicsSystem::RemoveFallen(Scene& scene) {
 void PhysicsSystem::SceneUnloaded(Scene&) {
     Purge(bodies_);
     Purge(colliders_);
+    if (!bodies_.empty() || !colliders_.empty()) return;
+    // Bullet's broadphase and pair cache keep the shape of everything that was ever in them, so a
+    // reused world simulates the next scene a little differently depending on how long the last
+    // one ran. With nothing left in it, a fresh world with the same settings makes every load
+    // start alike.
+    auto fresh = std::make_unique<PhysicsWorld>();
+    fresh->SetGravity(world_->Gravity());
+    fresh->SetSolverIterations(world_->SolverIterations());
+    fresh->SetKillPlaneY(world_->KillPlaneY());
+    world_ = std::move(fresh);
 }
 
 }  // namespace gr
