@@ -5,8 +5,9 @@
 // EngineStep is one physics step as the game runs it (the physics system's step with its pose
 // syncing, joint-break, contact and trigger notifications). RawStep is the same world built
 // directly in Bullet from the engine's own bodies, enabled colliders, ground pieces and joints
-// (support/RawBulletWorld.h): their ratio is the cost of our layer. Every
-// iteration builds a fresh scene and times the same 100 steps after the same settling.
+// (support/RawBulletWorld.h): their ratio is the cost of our layer. Every iteration builds a
+// fresh scene, lets each world run 150 steps (3 s, time for settled pieces to fall asleep in
+// both) and times the next 100.
 //
 // WorldOnlyStep is the engine's physics world alone, without the scene around it.
 // BusiestFrame runs whole frames of 1/60 s of that scene (Update on every component, the fixed
@@ -36,6 +37,9 @@ using gr::bench::BenchGame;
 using gr::bench::RawBulletWorld;
 
 constexpr int kSettleFrames = 120;
+// Steps each world runs before the timed ones: a world built afresh (the raw one) starts without
+// its contacts' warm start, and its pieces must come to rest again before they may sleep.
+constexpr int kWarmUpSteps = 150;
 constexpr int kMeasuredSteps = 100;
 constexpr float kBridgeFrom = -6.5f, kBridgeTo = 5.5f;  // under the build grid, where the vehicle drops
 
@@ -106,6 +110,7 @@ void EngineStep(benchmark::State& state) {
             state.SkipWithError("the scene could not be built");
             break;
         }
+        for (int i = 0; i < kWarmUpSteps; ++i) game->Step();
         state.ResumeTiming();
         for (int i = 0; i < kMeasuredSteps; ++i) game->Step();
         state.PauseTiming();
@@ -131,6 +136,7 @@ void WorldOnlyStep(benchmark::State& state) {
             state.SkipWithError("the scene could not be built");
             break;
         }
+        for (int i = 0; i < kWarmUpSteps; ++i) game->physics.World().Step(BenchGame::kStep);
         state.ResumeTiming();
         for (int i = 0; i < kMeasuredSteps; ++i) game->physics.World().Step(BenchGame::kStep);
         state.PauseTiming();
@@ -150,6 +156,7 @@ void RawStep(benchmark::State& state) {
             break;
         }
         auto raw = std::make_unique<RawWorld>(game->scene, game->physics.World(), BenchGame::kStep);
+        for (int i = 0; i < kWarmUpSteps; ++i) raw->Step();
         state.ResumeTiming();
         for (int i = 0; i < kMeasuredSteps; ++i) raw->Step();
         state.PauseTiming();
