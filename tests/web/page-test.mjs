@@ -215,6 +215,38 @@ async function play(browser, url) {
   await context.close();
 }
 
+// Two fingers, as on a phone: the first one held on the track drives; a second finger that comes
+// down and lifts again does not let go of the drive, and a tap with it on a button clicks it.
+// Chromium compares each event's points with the last ones: a new id comes down, a missing id
+// lifts, so "touchMove" with fewer points lifts one finger and keeps the others.
+async function twoFingers(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const view = page.viewportSize();
+  const drive = { x: view.width * 0.5, y: view.height * 0.6, id: 1 };
+  const other = { x: view.width * 0.3, y: view.height * 0.7, id: 2 };
+  const x = async () => (await state(page))?.vehicle?.position?.[0] ?? NaN;
+  const moves = async (what) => {
+    const from = await x();
+    await page.waitForTimeout(1500);
+    const to = await x();
+    return check(to > from + 0.5, `two fingers: ${what}`, `x ${from.toFixed(2)} to ${to.toFixed(2)}`);
+  };
+  await touch('touchStart', [drive]);
+  await moves('the first finger held drives');
+  await touch('touchStart', [drive, other]);
+  await page.waitForTimeout(200);
+  await touch('touchMove', [drive]);
+  await moves('a second finger down and up again does not stop the drive');
+  const back = await centreOf(page, 'GameScreen/ReturnButton');
+  await touch('touchStart', [drive, { ...back, id: 3 }]);
+  await page.waitForTimeout(200);
+  await touch('touchMove', [drive]);
+  const returned = await waitFor('the build screen', async () => (await state(page))?.screens?.shown === 'build', 10).catch(() => false);
+  check(returned, 'two fingers: a tap with the second finger on a button clicks it while the first drives');
+  await touch('touchEnd', []);
+}
+
 // A phone held both ways: the page fills the screen and START takes a tap.
 async function phones(browser, url) {
   for (const [name, width, height] of [['landscape', 844, 390], ['portrait', 390, 844]]) {
@@ -234,6 +266,7 @@ async function phones(browser, url) {
     await page.touchscreen.tap(start.x, start.y);
     const driving = await waitFor('the drive', async () => (await state(page))?.vehicle?.phase === 'drive', 30).catch(() => false);
     check(driving, `${name} phone: a tap on START starts the drive`);
+    if (driving && name === 'portrait') await twoFingers(context, page);
     check(errors.length === 0, `${name} phone: no console error`, errors.slice(0, 5).join(' | '));
     await context.close();
   }

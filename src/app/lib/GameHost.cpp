@@ -87,6 +87,7 @@ bool GameHost::WireScene() {
     services.clips = clips_.get();
     wiring_ = std::make_unique<SceneWiring>(services);
     if (!wiring_->Wire(*scene_)) return false;
+    wiring_->Ui()->SetSafeArea(options_.safeArea);
 
     // One font for the renderer and every text element; baking it takes a moment.
     auto font = Font::LoadFile(Font::DefaultPath(options_.contentDir), 48.0f, CacheDir());

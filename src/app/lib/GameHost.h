@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
@@ -33,6 +35,8 @@ struct HostOptions {
     std::string levelTemplate;  // a template played instead of the level (a test track)
     // Synthesised clips and the baked font kept between runs; empty means "cache" in dataDir.
     std::string cacheDir;
+    // Screen pixels (left, top, right, bottom) a notch may hide; the screens keep clear of them.
+    glm::vec4 safeArea{0.0f};
 };
 
 // Everything one run of the game owns: content, save store, services and the scene. The window,
