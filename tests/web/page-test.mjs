@@ -172,14 +172,23 @@ async function play(browser, url) {
   await page.waitForTimeout(1000);
   const build = picture(await page.screenshot());
   check(build.spread > 10 && build.colours > 20, 'the build screen draws', `brightness spread ${build.spread.toFixed(1)}, ${build.colours} colours`);
-  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  // Headless Chromium lets any page play sound, whatever the autoplay policy says: the context is
+  // put back in the state a phone's browser leaves it in before the first touch, so the check
+  // below sees the page's own resume at the first click.
+  const audioBefore = await page.evaluate(async () => {
+    const audio = Module.SDL2?.audioContext;
+    if (audio) await audio.suspend();
+    return audio?.state ?? 'none';
+  });
 
   const start = await centreOf(page, 'StartButton');
   await page.mouse.click(start.x, start.y);
   const driving = await waitFor('the drive', async () => (await state(page))?.vehicle?.phase === 'drive', 30).catch(() => false);
   check(driving, 'a click on START starts the drive');
-  const audioAfter = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
-  check(audioAfter === 'running', 'sound plays after the first click', `audio ${audioBefore} before, ${audioAfter} after`);
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  const audioAfter = await waitFor('the sound to start', async () => ((await audioState()) === 'running' ? 'running' : null), 10)
+    .catch(() => audioState());
+  check(audioBefore === 'suspended' && audioAfter === 'running', 'sound plays after the first click', `audio ${audioBefore} before, ${audioAfter} after`);
 
   await page.keyboard.down('w');
   const won = await waitFor('the finish', async () => {
