@@ -205,8 +205,8 @@ CampaignBot::Outcome CampaignBot::Drive(CampaignLevelResult& r) {
                    Construction::Instance ? Construction::Instance->GetConstructionPosition().x : 0.0f, driven,
                    Construction::Instance ? Construction::Instance->BlockCount() : 0);
     const CampaignTally after = CampaignTally::Take(scene);
-    r.coinsCollected += after.coinsCollected - before.coinsCollected;
-    r.coinsFromEnemies += after.coinsFromEnemies - before.coinsFromEnemies;
+    r.coinsCollected += CampaignTally::CoinPayBetween(before, after);
+    r.coinsFromEnemies += CampaignTally::EnemyPayBetween(before, after);
     if (outcome == Outcome::Won) {
         r.timeToFinish = driven;
         r.blocksLost = blocksAtStart - (Construction::Instance ? Construction::Instance->BlockCount() : 0);
