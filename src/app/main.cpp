@@ -39,6 +39,7 @@ struct Args {
     std::string campaign;
     std::string contactSheet;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
+    std::string safeArea;  // "LEFT,TOP,RIGHT,BOTTOM" in pixels
 };
 
 // Exit statuses, listed in the README: 0 done, 1 the game content could not be loaded, 2 the
@@ -53,6 +54,16 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     if (std::sscanf(text.c_str(), "%5d%c%5d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
     if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
     return std::make_pair(w, h);
+}
+
+// Four whole pixel counts from 0 to 2048, "LEFT,TOP,RIGHT,BOTTOM".
+std::optional<glm::vec4> ParseSafeArea(const std::string& text) {
+    int v[4] = {0, 0, 0, 0};
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%5d,%5d,%5d,%5d%c", &v[0], &v[1], &v[2], &v[3], &rest) != 4) return std::nullopt;
+    for (int n : v)
+        if (n < 0 || n > 2048) return std::nullopt;
+    return glm::vec4(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -151,6 +162,8 @@ int main(int argc, char** argv) {
     app.add_option("--contact-sheet", args.contactSheet, "Draw every level from the side into one PNG and exit");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
+    app.add_option("--safe-area", args.safeArea,
+                   "Pixels a notch or rounded corners hide at each edge, LEFT,TOP,RIGHT,BOTTOM (e.g. 96,0,0,0)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -166,7 +179,14 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const auto safeArea = args.safeArea.empty() ? std::optional<glm::vec4>(glm::vec4(0.0f)) : ParseSafeArea(args.safeArea);
+    if (!safeArea) {
+        std::cerr << "gridrig: --safe-area wants LEFT,TOP,RIGHT,BOTTOM in pixels, each from 0 to 2048, e.g. 96,0,0,0\n";
+        return kExitUsage;
+    }
+
     gr::HostOptions options;
+    options.safeArea = *safeArea;
     options.contentDir = args.contentDir.empty() ? std::string(GR_CONTENT_DIR) : args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;

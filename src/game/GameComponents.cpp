@@ -86,7 +86,6 @@ void RegisterTypes() {
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<VehicleSounds>("VehicleSounds");
     ComponentRegistry::Register<VehicleEffects>("VehicleEffects");
-    ParticleSystem::RegisterPreset(VehicleEffects::kDebrisPreset, VehicleEffects::Debris());
     ComponentRegistry::Register<Track>("Track");
     RegisterTrackComponents();
 

@@ -43,6 +43,7 @@ private:
     void Frame(glm::vec2 screen, const PixelRect& free);
 
     glm::vec2 lastScreen_{0.0f};
+    glm::vec4 lastSafeArea_{0.0f};
 };
 
 }  // namespace gr

@@ -210,6 +210,9 @@ void Construction::BreakOff(BodyPart* part) {
     if (!part) return;
     RemovePart(part);
     DetuchPart(part);
+    // Kept awake while it belongs to the vehicle; once off, a part that comes to rest may sleep
+    // (a wreck would otherwise cost as much as a running vehicle). A hit wakes it.
+    for (RigidBody* body : part->GetObject().GetComponentsInChildren<RigidBody>(true)) body->SetNeverSleep(false);
     if (listed) onPartBroken.Invoke(part->Position());
 }
 

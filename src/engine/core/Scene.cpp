@@ -177,19 +177,21 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunFixedSteps() {
     const int steps = time_.TakeFixedSteps();
-    for (int i = 0; i < steps; ++i) {
-        time_.inFixedStep = true;
-        for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
-        const size_t n = components_.size();
-        for (size_t k = 0; k < n; ++k) {
-            Component* c = components_[k].Get();
-            if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
-            if (!c->IsActiveAndEnabled()) continue;
-            c->FixedUpdate();
-        }
-        for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
-        time_.inFixedStep = false;
+    for (int i = 0; i < steps; ++i) FixedStep();
+}
+
+void Scene::FixedStep() {
+    time_.inFixedStep = true;
+    for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
+    const size_t n = components_.size();
+    for (size_t k = 0; k < n; ++k) {
+        Component* c = components_[k].Get();
+        if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
+        c->FixedUpdate();
     }
+    for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
 }
 
 void Scene::RunUpdates() {

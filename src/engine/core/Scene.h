@@ -45,6 +45,9 @@ public:
     // One frame in phase order: input, first-frame hooks, fixed steps, Update, timed calls and
     // routines, late systems, draw, then destructions and a pending scene load.
     void Frame(float realDt);
+    // One fixed step as a frame runs it: the systems' BeginFixedStep, FixedUpdate on every ticked
+    // component, then the systems' FixedStep (the physics). Benchmarks run it on its own.
+    void FixedStep();
     void SetApplicationPaused(bool paused);
 
     const std::vector<Object*>& Roots() const { return roots_; }
