@@ -2,69 +2,40 @@
 // columns, three rows of blocks, a fan on top of every column: 50 parts, 80 bodies, 144 joints)
 // driving over a long row of bumps.
 //
-// EngineStep is one physics step as the game runs it: the wheels' and fans' fixed-step hooks
-// (torques, thrust, held wheels), the camera's follow, then the physics system's step with its
-// pose syncing, joint-break, contact and trigger notifications. RawStep is the same world built
-// directly in Bullet from the engine's own bodies, shapes and joints (same poses, masses, inertia,
-// damping, friction, plane locks, joint frames, limits, springs and error reduction, the same
-// solver iterations), driven by the same forces: their ratio is the cost of our layer. Every
+// EngineStep is one fixed step as the game runs it: every fixed-step hook (the wheels' and fans'
+// torques, thrust and held wheels, the camera's follow, the progress bar), then the physics
+// system's step with its pose syncing, joint-break, contact and trigger notifications. RawStep is the same world built
+// directly in Bullet from the engine's own bodies, shapes, ground pieces and joints
+// (support/RawBulletWorld.h), driven by the same forces: their ratio is the cost of our layer. Every
 // iteration builds a fresh scene and times the same 100 steps after the same warm-up.
 //
 // DrivingFrame is a whole frame of the game while the pointer is held: input, Update on every
 // component (the vehicle's drive and reference point, the screens), the fixed steps that fall in
 // 1/60 s, and building the frame for the (null) renderer.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/gtx/quaternion.hpp>
-
 #include "build/BodyPart.h"
-#include "build/Cell.h"
-#include "build/Graph.h"
-#include "engine/EngineComponents.h"
-#include "engine/core/Json.h"
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Template.h"
-#include "engine/core/store/MemoryKeyValueStore.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/FixedJoint.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/physics/SpringJoint.h"
-#include "engine/render/MeshFactory.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "support/BenchGame.h"
+#include "support/RawBulletWorld.h"
 #include "track/Track.h"
-#include "vehicle/CameraController.h"
-#include "vehicle/Construction.h"
 #include "vehicle/Fan.h"
 #include "vehicle/Wheel.h"
 
 namespace {
 
 using namespace gr;
+using gr::bench::BenchGame;
+using gr::bench::RawBulletWorld;
 
-constexpr float kStep = 0.02f;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpSteps = 50;
 constexpr int kMeasuredSteps = 100;
-constexpr float kFixedStopErp = 0.8f;  // the physics layer's error reduction of fixed joints
 
 // 400 m of bumps 0.3 m high every 3 m: the vehicle never runs out of them.
 std::string BumpyTrackJson() {
@@ -80,55 +51,20 @@ std::string BumpyTrackJson() {
     return R"({"name": "BenchTrack", "components": [{"type": "Track", "profile": [)" + profile + "]}]}";
 }
 
-// The game scene headless, as the game host builds it, with the fullest vehicle ready to drive.
-class GameWorld {
+// The game scene with the fullest vehicle on the bumps, the drive held down.
+class GameWorld : public BenchGame {
 public:
     GameWorld() {
-        static const bool registered = [] {
-            RegisterEngineComponents();
-            RegisterUiComponents();
-            RegisterGameComponents();
-            return true;
-        }();
-        (void)registered;
-        Scene::ResetClassState();
-        scene.Provide<KeyValueStore>(&store);
-        scene.Provide<Input>(&input);
-        scene.Provide<PhysicsSystem>(&physics);
-        scene.Provide<RenderSystem>(&render);
-        scene.Provide<Renderer>(&renderer);
-        scene.AddSystem(&inputSystem);
-        ui = std::make_unique<UiSystem>(scene);
-        ui->SetScreenSize(glm::vec2(renderer.SurfaceSize()));
-        render.overlay = [this](FrameDesc& frame) { ui->Emit(frame); };
-        scene.AddSystem(ui.get());
-        scene.AddSystem(&physics);
-        scene.AddSystem(&render);
-        scene.SetSceneList({"scenes/game"});
-        if (!scene.LoadSceneNow(0)) return;
-        scene.Frame(kFrame);
-        SwapTrack();
-        PlaceFullVehicle();
-        scene.Frame(kFrame);
+        if (!loaded) return;
+        HideLevel();
+        InstantiateJson("bench/track", BumpyTrackJson());
+        Frame();
         GameManager::Instance->Ready();
         input.InjectKey(Key::W, true);
-        scene.Frame(kFrame);  // the drive input reaches every wheel and fan
-        for (Component* c : DriveHooks()) hooks.emplace_back(c);
-        ok = Construction::Instance && Construction::Instance->GetParts().size() == 50;
+        Frame();  // the drive input reaches every wheel and fan
+        ok = PartCount() == 50;
     }
 
-    // What the scene does in one fixed step.
-    void Step() {
-        scene.GetTime().inFixedStep = true;
-        for (Ref<Component>& c : hooks)
-            if (Component* hook = c.Get()) hook->FixedUpdate();
-        physics.FixedStep(scene, kStep);
-        scene.GetTime().inFixedStep = false;
-    }
-
-    void Frame() { scene.Frame(kFrame); }
-
-    int PartCount() const { return Construction::Instance ? int(Construction::Instance->GetParts().size()) : 0; }
     // How far the vehicle got: the mean x of its bodies.
     float MeanX() {
         float sum = 0.0f;
@@ -139,85 +75,23 @@ public:
         }
         return n ? sum / float(n) : 0.0f;
     }
-    Track* BenchTrack() { return track; }
 
-    TemplateLibrary templates{GR_CONTENT_DIR};
-    MemoryKeyValueStore store;
-    Input input;
-    InputSystem inputSystem{input};
-    PhysicsSystem physics;
-    NullRenderer renderer{{1920, 1080}};
-    RenderSystem render{renderer};
-    Scene scene{&templates};
-    std::unique_ptr<UiSystem> ui;
-    std::vector<Ref<Component>> hooks;
-    Track* track = nullptr;
     bool ok = false;
-
-private:
-    void SwapTrack() {
-        if (Track* level = scene.Find("LevelManager")->GetComponentInChildren<Track>()) level->GetObject().SetActive(false);
-        auto json = ParseJson(BumpyTrackJson());
-        Object* o = scene.Instantiate(*templates.Add("bench/track", *json));
-        track = o->GetComponent<Track>();
-    }
-
-    // The editor's starting vehicle is part of this layout; every other cell is filled here.
-    void PlaceFullVehicle() {
-        for (int x = 0; x < 10; ++x) {
-            for (int y = 0; y < 5; ++y) {
-                Cell* cell = Graph::GetCell(x, y);
-                if (!cell || !cell->IsEmpty()) continue;
-                const char* kind = y == 0 ? "Wheel_0" : y == 4 ? "Fan_0" : "Body_0";
-                auto* part = scene.Instantiate(*templates.Get(std::string("prefabs/") + kind))->GetComponent<BodyPart>();
-                part->PutInCell(cell);
-                Construction::Instance->AddPart(part);
-            }
-        }
-        Construction::Instance->TurnPart();
-    }
-
-    std::vector<Component*> DriveHooks() {
-        std::vector<Component*> out;
-        for (BodyPart* part : Construction::Instance->GetParts())
-            if (dynamic_cast<Wheel*>(part) || dynamic_cast<Fan*>(part)) out.push_back(part);
-        if (Object* v = scene.Find("Vehicle"))
-            if (auto* cam = v->GetComponentInChildren<CameraController>()) out.push_back(cam);
-        return out;
-    }
 };
 
-btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-btTransform Bt(const glm::vec3& p, const glm::quat& q) { return btTransform(Bt(q), Bt(p)); }
-
-// The engine's world rebuilt body by body and joint by joint in plain Bullet.
-class RawWorld {
+// The plain-Bullet world with the game's drive: every wheel turned and every fan pushing.
+class RawWorld : public RawBulletWorld {
 public:
-    explicit RawWorld(GameWorld& game) : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.setForceUpdateAllAabbs(false);
-        world.getSolverInfo().m_numIterations = game.physics.World().SolverIterations();
-        AddGround(*game.BenchTrack());
-        Object* vehicle = game.scene.Find("Vehicle");
-        for (RigidBody* rb : vehicle->GetComponentsInChildren<RigidBody>(true)) AddBody(*rb);
-        for (Joint* j : vehicle->GetComponentsInChildren<Joint>(true)) AddJoint(*j);
+    explicit RawWorld(GameWorld& game) : RawBulletWorld(game.scene, game.physics.World(), BenchGame::kStep) {
         for (BodyPart* part : Construction::Instance->GetParts()) {
             if (auto* w = dynamic_cast<Wheel*>(part))
-                wheels.push_back({bodies.at(part->Rigidbody()), bodies.at(w->wheelRb.Get()), w->torqueDirection * w->speed});
+                wheels.push_back({BodyOf(part->Rigidbody()), BodyOf(w->wheelRb.Get()), w->torqueDirection * w->speed});
             if (auto* f = dynamic_cast<Fan*>(part))
-                fans.push_back({bodies.at(part->Rigidbody()), bodies.at(f->fanRb.Get()), f->flowDirection, f->force, f->fanSpeed});
+                fans.push_back({BodyOf(part->Rigidbody()), BodyOf(f->fanRb.Get()), f->flowDirection, f->force, f->fanSpeed});
         }
     }
 
-    ~RawWorld() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (auto& b : rigid) world.removeRigidBody(b.get());
-        if (ground) world.removeCollisionObject(ground.get());
-    }
-
-    // The game's drive: every wheel turned and every fan pushing, then one step.
-    void Step() {
+    [[gnu::noinline]] void Drive() {
         for (const DrivenWheel& w : wheels) {
             const btQuaternion part = w.mount->getWorldTransform().getRotation();
             const btVector3 torque = quatRotate(part, Bt(w.torque));
@@ -227,16 +101,16 @@ public:
             f.body->applyCentralForce(quatRotate(f.body->getWorldTransform().getRotation(), Bt(f.flow)) * f.force);
             f.propeller->applyTorque(quatRotate(f.propeller->getWorldTransform().getRotation(), Bt(f.flow)) * f.spin);
         }
-        world.stepSimulation(kStep, 0);
+        Step();
     }
 
-    int BodyCount() const { return int(rigid.size()); }
-    float MeanX() const {
-        float sum = 0.0f;
-        for (const auto& b : rigid) sum += b->getWorldTransform().getOrigin().x();
-        return rigid.empty() ? 0.0f : sum / float(rigid.size());
+    bool ok() const {
+        for (const DrivenWheel& w : wheels)
+            if (!w.mount || !w.hub) return false;
+        for (const DrivenFan& f : fans)
+            if (!f.body || !f.propeller) return false;
+        return !wheels.empty() && !fans.empty();
     }
-    int JointCount() const { return int(joints.size()); }
 
 private:
     struct DrivenWheel {
@@ -250,124 +124,6 @@ private:
         glm::vec3 flow;
         float force, spin;
     };
-
-    void AddGround(const Track& track) {
-        Mesh mesh;
-        for (const auto& piece : track.Pieces())
-            mesh.Append(MeshFactory::Extrusion(piece, -0.5f * track.width, 0.5f * track.width, track.bottomY));
-        for (const glm::vec3& p : mesh.positions) vertices.insert(vertices.end(), {p.x, p.y, p.z});
-        for (std::uint32_t i : mesh.indices) indices.push_back(int(i));
-        meshData = std::make_unique<btTriangleIndexVertexArray>(int(indices.size() / 3), indices.data(), int(3 * sizeof(int)),
-                                                                int(vertices.size() / 3), vertices.data(), int(3 * sizeof(float)));
-        groundShape = std::make_unique<btBvhTriangleMeshShape>(meshData.get(), true);
-        ground = std::make_unique<btCollisionObject>();
-        ground->setCollisionShape(groundShape.get());
-        ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        ground->setFriction(0.6f);
-        ground->setWorldTransform(btTransform::getIdentity());
-        world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        ground->forceActivationState(ISLAND_SLEEPING);
-    }
-
-    std::unique_ptr<btCollisionShape> ShapeOf(const Collider& c) {
-        const glm::vec3 s = c.GetTransform().LossyScale();
-        if (c.shape == "sphere") return std::make_unique<btSphereShape>(c.radius * s.x);
-        return std::make_unique<btBoxShape>(Bt(c.size * 0.5f * s));
-    }
-
-    void AddBody(RigidBody& rb) {
-        const Transform& t = rb.GetTransform();
-        const glm::quat inv = glm::inverse(t.Rotation());
-        auto compound = std::make_unique<btCompoundShape>();
-        btCollisionShape* direct = nullptr;
-        std::vector<Collider*> own;
-        for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>(true))
-            if (c->AttachedBody() == &rb && !c->isTrigger) own.push_back(c);
-        for (Collider* c : own) {
-            shapes.push_back(ShapeOf(*c));
-            const glm::vec3 local = inv * (c->GetTransform().TransformPoint(c->center) - t.Position());
-            const glm::quat localRot = inv * c->GetTransform().Rotation();
-            // As the layer does: a lone collider at the body's origin is the body's shape itself.
-            if (own.size() == 1 && glm::length(local) < 1e-6f && std::abs(localRot.w) > 0.999999f) direct = shapes.back().get();
-            compound->addChildShape(Bt(local, localRot), shapes.back().get());
-        }
-        btCollisionShape* shape = direct ? direct : compound.get();
-        if (!direct) shapes.push_back(std::move(compound));
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(rb.mass, inertia);
-        inertia *= Bt(rb.inertiaScale);
-        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = Bt(t.Position(), t.Rotation());
-        info.m_linearDamping = rb.linearDamping;
-        info.m_angularDamping = rb.angularDamping;
-        info.m_friction = rb.friction;
-        info.m_restitution = rb.restitution;
-        auto body = std::make_unique<btRigidBody>(info);
-        if (rb.planar) {
-            body->setLinearFactor(btVector3(1, 1, 0));
-            body->setAngularFactor(btVector3(0, 0, 1));
-        }
-        body->setLinearVelocity(Bt(rb.Velocity()));
-        body->setAngularVelocity(Bt(rb.AngularVelocity()));
-        body->forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get());
-        bodies[&rb] = body.get();
-        rigid.push_back(std::move(body));
-    }
-
-    // Joint frames as the layer makes them: at the owner's anchor, fixed and sprung joints in
-    // their frame, hinges turning about z of a frame whose z is the axis; the two bodies joined
-    // keep the relative pose they have now.
-    void AddJoint(Joint& j) {
-        if (!j.IsCreated() || !j.connectedBody) return;
-        btRigidBody& a = *bodies.at(j.OwnBody());
-        btRigidBody& b = *bodies.at(j.connectedBody.Get());
-        const Transform& t = j.GetTransform();
-        const glm::vec3 anchor = t.TransformPoint(j.anchor);
-        const glm::vec3 axis = glm::normalize(t.TransformDirection(j.axis));
-        std::unique_ptr<btTypedConstraint> c;
-        if (dynamic_cast<FixedJoint*>(&j)) {
-            const btTransform frame(btQuaternion::getIdentity(), Bt(anchor));
-            auto fixed = std::make_unique<btFixedConstraint>(a, b, a.getWorldTransform().inverse() * frame,
-                                                             b.getWorldTransform().inverse() * frame);
-            for (int i = 0; i < 6; ++i) fixed->setParam(BT_CONSTRAINT_STOP_ERP, kFixedStopErp, i);
-            c = std::move(fixed);
-        } else if (dynamic_cast<HingeJoint*>(&j)) {
-            const btTransform frame(shortestArcQuat(btVector3(0, 0, 1), Bt(axis)), Bt(anchor));
-            c = std::make_unique<btHingeConstraint>(a, b, a.getWorldTransform().inverse() * frame,
-                                                    b.getWorldTransform().inverse() * frame, false);
-        } else if (auto* s = dynamic_cast<SpringJoint*>(&j)) {
-            const btTransform frame(Bt(glm::rotation(glm::vec3(1, 0, 0), axis)), Bt(anchor));
-            auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, a.getWorldTransform().inverse() * frame,
-                                                                           b.getWorldTransform().inverse() * frame);
-            for (int i = 0; i < 6; ++i) spring->setLimit(i, 0, 0);
-            spring->setLimit(0, s->lower, s->upper);
-            spring->enableSpring(0, true);
-            spring->setStiffness(0, s->stiffness, false);
-            spring->setDamping(0, s->damping, false);
-            spring->setEquilibriumPoint(0, 0.0f);
-            c = std::move(spring);
-        }
-        if (!c) return;
-        world.addConstraint(c.get(), true);
-        joints.push_back(std::move(c));
-    }
-
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshData;
-    std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-    std::unique_ptr<btCollisionObject> ground;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> rigid;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    std::map<const RigidBody*, btRigidBody*> bodies;
     std::vector<DrivenWheel> wheels;
     std::vector<DrivenFan> fans;
 };
@@ -414,9 +170,13 @@ void RawStep(benchmark::State& state) {
             break;
         }
         auto raw = std::make_unique<RawWorld>(*game);
-        for (int i = 0; i < kWarmUpSteps; ++i) raw->Step();
+        if (!raw->ok()) {
+            state.SkipWithError("the plain-Bullet world lacks a wheel or fan body");
+            break;
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i) raw->Drive();
         state.ResumeTiming();
-        for (int i = 0; i < kMeasuredSteps; ++i) raw->Step();
+        for (int i = 0; i < kMeasuredSteps; ++i) raw->Drive();
         state.PauseTiming();
         bodies = raw->BodyCount();
         joints = raw->JointCount();

@@ -39,6 +39,7 @@ struct Args {
     std::string campaign;
     std::string contactSheet;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
+    std::string safeArea;  // "LEFT,TOP,RIGHT,BOTTOM" in pixels
 };
 
 // Exit statuses, listed in the README: 0 done, 1 the game content could not be loaded, 2 the
@@ -53,6 +54,16 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     if (std::sscanf(text.c_str(), "%5d%c%5d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
     if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
     return std::make_pair(w, h);
+}
+
+// Four whole pixel counts from 0 to 2048, "LEFT,TOP,RIGHT,BOTTOM".
+std::optional<glm::vec4> ParseSafeArea(const std::string& text) {
+    int v[4] = {0, 0, 0, 0};
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%5d,%5d,%5d,%5d%c", &v[0], &v[1], &v[2], &v[3], &rest) != 4) return std::nullopt;
+    for (int n : v)
+        if (n < 0 || n > 2048) return std::nullopt;
+    return glm::vec4(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -106,7 +117,7 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
-std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<std::pair<int, int>>& size) {
+std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, const std::optional<std::pair<int, int>>& size) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
@@ -114,6 +125,7 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, const std::optional<st
     options.width = size ? size->first : offscreen ? 1920 : 1280;
     options.height = size ? size->second : offscreen ? 1080 : 720;
     options.hidden = offscreen;
+    options.depthBits = drawToWindow ? 24 : 0;
     return gr::SdlWindow::Create(options);
 }
 
@@ -150,6 +162,8 @@ int main(int argc, char** argv) {
     app.add_option("--contact-sheet", args.contactSheet, "Draw every level from the side into one PNG and exit");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
+    app.add_option("--safe-area", args.safeArea,
+                   "Pixels a notch or rounded corners hide at each edge, LEFT,TOP,RIGHT,BOTTOM (e.g. 96,0,0,0)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -165,7 +179,14 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const auto safeArea = args.safeArea.empty() ? std::optional<glm::vec4>(glm::vec4(0.0f)) : ParseSafeArea(args.safeArea);
+    if (!safeArea) {
+        std::cerr << "gridrig: --safe-area wants LEFT,TOP,RIGHT,BOTTOM in pixels, each from 0 to 2048, e.g. 96,0,0,0\n";
+        return kExitUsage;
+    }
+
     gr::HostOptions options;
+    options.safeArea = *safeArea;
     options.contentDir = args.contentDir.empty() ? std::string(GR_CONTENT_DIR) : args.contentDir;
     options.dataDir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
     if (args.level >= 0) options.startLevel = args.level;
@@ -182,10 +203,14 @@ int main(int argc, char** argv) {
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
     if (wantsPixels) {
-        window = OpenWindow(args.headless, size);
+        // A window that only shows frames gets them drawn straight in; runs that read pixels back
+        // (screenshots, the contact sheet, automation) draw off screen, where they stay readable.
+        const bool drawToWindow = !args.headless && !args.automation && args.screenshot.empty() && args.contactSheet.empty();
+        window = OpenWindow(args.headless, drawToWindow, size);
         if (window) {
             // The host keeps a share of the window so its context outlives the renderer.
-            if (auto renderer = gr::GlRenderer::Create(*window)) host.SetRenderer(std::move(renderer), window);
+            if (auto renderer = gr::GlRenderer::Create(*window, gr::GlRendererOptions::kAutoMsaa, drawToWindow))
+                host.SetRenderer(std::move(renderer), window);
         } else if (!args.headless) {
             std::cerr << "gridrig: no window could be opened; running headless\n";
             args.headless = true;

@@ -8,6 +8,7 @@
 #include "build/Cell.h"
 #include "build/Constructor.h"
 #include "build/Graph.h"
+#include "build/PartInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Saturate.h"
@@ -99,29 +100,29 @@ void DropItem::SwitchToReward() {
     if (Text* text = costText.Get()) text->GetObject().SetActive(false);
 }
 
-bool DropItem::PlaceNewPart() {
+BodyPart* DropItem::PlaceNewPart() {
     Constructor* editor = Constructor::Instance.Get();
     // Once the drive has begun the grid takes no new parts: they would join a moving vehicle.
     if (editor && editor->isBlock) {
         Log::Info("DropItem: the build phase is over; no part placed");
-        return false;
+        return nullptr;
     }
     Cell* cell = Graph::GetNoOccupiedCell();
-    if (!cell) return false;
+    if (!cell) return nullptr;
     const Template* tpl = partPrefab.Get();
     if (!editor || !tpl) {
         Log::Error("DropItem: {} cannot place a part (no {})", GetObject().Path(), editor ? "part template" : "editor");
-        return false;
+        return nullptr;
     }
     Object* object = GetScene().Instantiate(*tpl);
     BodyPart* part = object ? object->GetComponent<BodyPart>() : nullptr;
     if (!part) {
         Log::Error("DropItem: {} is not a part template", tpl->Path());
         if (object) GetScene().Destroy(object);
-        return false;
+        return nullptr;
     }
     // A blocked first free cell refuses the part; then nothing is charged or counted.
-    return editor->PutInCell(part, cell);
+    return editor->PutInCell(part, cell) ? part : nullptr;
 }
 
 void DropItem::CountOne() {
@@ -139,15 +140,25 @@ void DropItem::OnClick() {
     }
     // The part in the layout, the charge and the count become durable together or not at all.
     KeyValueStore::Batch purchase(Store());
-    if (!PlaceNewPart()) return;
+    const bool first = counter == 0;
+    BodyPart* part = PlaceNewPart();
+    if (!part) return;
     wallet->Spend(currentCost);
     CountOne();
+    if (first) DescribeFirst(*part);
 }
 
 void DropItem::Reward() {
     KeyValueStore::Batch grant(Store());
-    if (!PlaceNewPart()) return;
+    const bool first = counter == 0;
+    BodyPart* part = PlaceNewPart();
+    if (!part) return;
     CountOne();
+    if (first) DescribeFirst(*part);
+}
+
+void DropItem::DescribeFirst(const BodyPart& part) {
+    if (PartInfo* info = PartInfo::Instance.Get()) info->Describe(part);
 }
 
 }  // namespace gr

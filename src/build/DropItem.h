@@ -59,8 +59,10 @@ private:
     void CheckIsEnough();
     void SwitchToNormal();
     void SwitchToReward();
-    // A new part from partPrefab into the first free cell; false when none took it.
-    bool PlaceNewPart();
+    // A new part from partPrefab into the first free cell; none when no cell took it.
+    BodyPart* PlaceNewPart();
+    // The first part an item ever sells comes with a word on what it does.
+    static void DescribeFirst(const BodyPart& part);
     void CountOne();
     KeyValueStore* Store() const;
 

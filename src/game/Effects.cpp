@@ -1,6 +1,8 @@
 #include "game/Effects.h"
 
+#include "engine/render/ParticlePresets.h"
 #include "game/GamePalette.h"
+#include "vehicle/VehicleEffects.h"
 
 namespace gr {
 
@@ -61,6 +63,36 @@ ParticleSettings Effects::Confetti() {
     s.startColors = {palette::Red, palette::Yellow, palette::Blue, palette::Green, palette::Pink, palette::Teal};
     s.colorOverLife = {{0.0f, glm::vec4(1)}, {0.85f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     return s;
+}
+
+ParticleSettings Effects::Debris() {
+    ParticleSettings s;
+    s.burst = 26;
+    s.duration = 0.1f;
+    s.lifetime = 0.9f;
+    s.lifetimeSpread = 0.3f;
+    s.speed = 4.0f;
+    s.speedSpread = 1.8f;
+    s.coneAngle = 70.0f;
+    s.spawnRadius = 0.35f;
+    s.gravity = glm::vec3(0.0f, -9.0f, 0.0f);
+    s.drag = 1.2f;
+    s.startSize = 0.22f;
+    s.endSize = 0.45f;
+    s.spin = 360.0f;
+    s.startColors = {palette::Wood, palette::WoodDark, palette::Dirt, palette::Rock};
+    s.colorOverLife = {{0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1, 1, 1, 0.85f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    s.seed = 7;
+    return s;
+}
+
+// Templates name the effects in their ParticleSystem's preset; the older capitalised names stay
+// for content written before the lower-case ones.
+void Effects::Register() {
+    for (const char* name : {"merge", "MergePuff"}) ParticlePresets::Register(name, MergePuff());
+    ParticlePresets::Register("speed", SpeedStreaks());
+    for (const char* name : {"confetti", "Confetti"}) ParticlePresets::Register(name, Confetti());
+    ParticlePresets::Register(VehicleEffects::kDebrisPreset, Debris());
 }
 
 }  // namespace gr

@@ -3,7 +3,7 @@
 
 namespace gr {
 
-// The game's particle effects, registered by name for templates (see GameLooks).
+// The game's particle effects: one table of settings, registered by name in ParticlePresets.
 class Effects {
 public:
     // White-and-gold puff that swells and fades where two parts merge.
@@ -12,6 +12,10 @@ public:
     static ParticleSettings SpeedStreaks();
     // Burst of spinning paper squares in the accent colours that flutter down.
     static ParticleSettings Confetti();
+    // Splinters and dust that burst out and fall where a part breaks off.
+    static ParticleSettings Debris();
+    // Registers every effect above under the names templates use; again replaces them.
+    static void Register();
 };
 
 }  // namespace gr

@@ -31,6 +31,7 @@
 #include "ui/Toggle.h"
 #include "build/DropPreview.h"
 #include "build/PartBadges.h"
+#include "build/PartInfo.h"
 #include "build/ShopBadge.h"
 #include "ui/BuildViewFit.h"
 #include "ui/UIManager.h"
@@ -85,7 +86,6 @@ void RegisterTypes() {
     ComponentRegistry::Register<Timer>("Timer");
     ComponentRegistry::Register<VehicleSounds>("VehicleSounds");
     ComponentRegistry::Register<VehicleEffects>("VehicleEffects");
-    ParticleSystem::RegisterPreset(VehicleEffects::kDebrisPreset, VehicleEffects::Debris());
     ComponentRegistry::Register<Track>("Track");
     RegisterTrackComponents();
 
@@ -97,6 +97,7 @@ void RegisterTypes() {
     ComponentRegistry::Register<DropPreview>("DropPreview");
     ComponentRegistry::Register<PartBadges>("PartBadges");
     ComponentRegistry::Register<ShopBadge>("ShopBadge");
+    ComponentRegistry::Register<PartInfo>("PartInfo");
     ComponentRegistry::Register<InitialScreen>("InitialScreen");
     ComponentRegistry::Register<GameScreen>("GameScreen");
     ComponentRegistry::Register<VictoryScreen>("VictoryScreen");

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/ShapeRegistry.h"
 #include "game/Effects.h"
 #include "track/PropMeshes.h"
@@ -62,9 +61,7 @@ void RegisterGameLooks() {
             return NeedsLength(p);
         });
 
-    for (const char* name : {"merge", "MergePuff"}) ParticlePresets::Register(name, Effects::MergePuff());
-    ParticlePresets::Register("speed", Effects::SpeedStreaks());
-    for (const char* name : {"confetti", "Confetti"}) ParticlePresets::Register(name, Effects::Confetti());
+    Effects::Register();
 }
 
 }  // namespace gr

@@ -50,20 +50,31 @@ PixelRect BuildViewFit::FreeRect(glm::vec2 screen, const std::vector<PixelRect>&
 
 std::vector<PixelRect> BuildViewFit::Obstacles() const {
     std::vector<PixelRect> out;
-    const UiSystem* ui = GetScene().Get<UiSystem>();
-    if (!ui) return out;
-    for (const Ref<Object>& ref : keepClear) {
-        const Object* element = ref.Get();
-        if (!element || !element->ActiveInHierarchy()) continue;
-        std::optional<PixelRect> rect = ui->ScreenRectOf(*element);
-        if (!rect || rect->Empty()) continue;
-        const Canvas* canvas = Canvas::RootOf(*element);
-        const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
-        rect->min -= glm::vec2(pad);
-        rect->max += glm::vec2(pad);
-        out.push_back(*rect);
+    for (const Ref<Object>& ref : keepClear)
+        if (const Object* element = ref.Get(); element && element->ActiveInHierarchy()) AddObstacle(*element, out);
+    for (const Ref<Object>& ref : keepClearHidden)
+        if (const Object* element = ref.Get()) AddObstacle(*element, out);
+    // The strips a notch or a rounded corner may hide are no room for the grid either.
+    if (const UiSystem* ui = GetScene().Get<UiSystem>()) {
+        const glm::vec2 screen = ui->ScreenSize();
+        const glm::vec4 inset = ui->SafeArea();  // left, top, right, bottom
+        if (inset.x > 0.0f) out.push_back({{0.0f, 0.0f}, {inset.x, screen.y}});
+        if (inset.y > 0.0f) out.push_back({{0.0f, 0.0f}, {screen.x, inset.y}});
+        if (inset.z > 0.0f) out.push_back({{screen.x - inset.z, 0.0f}, {screen.x, screen.y}});
+        if (inset.w > 0.0f) out.push_back({{0.0f, screen.y - inset.w}, {screen.x, screen.y}});
     }
     return out;
+}
+
+void BuildViewFit::AddObstacle(const Object& element, std::vector<PixelRect>& out) const {
+    const UiSystem* ui = GetScene().Get<UiSystem>();
+    std::optional<PixelRect> rect = ui ? ui->ScreenRectOf(element) : std::nullopt;
+    if (!rect || rect->Empty()) return;
+    const Canvas* canvas = Canvas::RootOf(element);
+    const float pad = margin * (canvas ? canvas->ScaleFactor() : 1.0f);
+    rect->min -= glm::vec2(pad);
+    rect->max += glm::vec2(pad);
+    out.push_back(*rect);
 }
 
 void BuildViewFit::Update() {
@@ -78,8 +89,9 @@ void BuildViewFit::Update() {
     // Framed once per screen size, with the elements shown then: a button that comes or goes
     // later (the tutorial hides the shop, a bought part greys one) must not make the grid jump
     // under the player's finger.
-    if (screen == lastScreen_) return;
+    if (screen == lastScreen_ && ui->SafeArea() == lastSafeArea_) return;
     lastScreen_ = screen;
+    lastSafeArea_ = ui->SafeArea();
     const glm::vec2 world = worldMax - worldMin;
     if (world.x <= 0.0f || world.y <= 0.0f) return;
     Frame(screen, FreeRect(screen, Obstacles(), world.x / world.y));

@@ -20,11 +20,15 @@ public:
     glm::vec2 worldMax{5.5f, 6.0f};
     // Screen elements the grid must not run under (held by reference: the tutorial re-parents some).
     std::vector<Ref<Object>> keepClear;
+    // Elements that come and go while building (a panel shown for a few seconds): their room is
+    // kept free whether they show or not, since the grid is framed only once per screen size.
+    std::vector<Ref<Object>> keepClearHidden;
     float margin = 12.0f;                // canvas units kept free around each of them
 
     static void Fields(FieldTable<BuildViewFit>& t) {
         t.Field("worldMin", &BuildViewFit::worldMin).Field("worldMax", &BuildViewFit::worldMax)
-            .Field("keepClear", &BuildViewFit::keepClear).Field("margin", &BuildViewFit::margin);
+            .Field("keepClear", &BuildViewFit::keepClear).Field("keepClearHidden", &BuildViewFit::keepClearHidden)
+            .Field("margin", &BuildViewFit::margin);
     }
 
     void Update() override;
@@ -35,9 +39,11 @@ public:
 
 private:
     std::vector<PixelRect> Obstacles() const;
+    void AddObstacle(const Object& element, std::vector<PixelRect>& out) const;
     void Frame(glm::vec2 screen, const PixelRect& free);
 
     glm::vec2 lastScreen_{0.0f};
+    glm::vec4 lastSafeArea_{0.0f};
 };
 
 }  // namespace gr

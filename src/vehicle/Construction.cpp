@@ -40,7 +40,26 @@ void ForEachGridPart(Fn fn) {
                 if (BodyPart* part = cell->GetBodyPart()) fn(part);
 }
 
+Construction::PartKinds KindsOf(BodyPart* part) {
+    Construction::PartKinds kinds;
+    kinds.part = part;
+    if (!part) return kinds;
+    kinds.block = dynamic_cast<Body*>(part);
+    kinds.wheel = dynamic_cast<Wheel*>(part);
+    kinds.fan = dynamic_cast<Fan*>(part);
+    kinds.movable = dynamic_cast<IMovable*>(part);
+    kinds.reverseable = dynamic_cast<IReverseable*>(part);
+    return kinds;
+}
+
 }  // namespace
+
+const std::vector<Construction::PartKinds>& Construction::Kinds() const {
+    kinds_.resize(constructionParts.size());
+    for (std::size_t i = 0; i < kinds_.size(); ++i)
+        if (BodyPart* part = constructionParts[i].Get(); kinds_[i].part != part) kinds_[i] = KindsOf(part);
+    return kinds_;
+}
 
 void Construction::Awake() {
     SingleInstance::Replace(Instance, *this);
@@ -56,6 +75,7 @@ void Construction::Start() {
 void Construction::AddPart(BodyPart* part) {
     if (!part) return;
     constructionParts.emplace_back(part);
+    kinds_.clear();  // a new part may sit where a destroyed one was
     part->GetTransform().SetParent(&GetTransform(), true);
 }
 
@@ -139,26 +159,25 @@ void Construction::CreateControllItem(bool reverse) {
     }
 }
 
+// By index and looked up again each time: a drive call must not be able to pull the list from
+// under the walk.
 void Construction::Move() {
-    for (BodyPart* part : GetParts())
-        if (IMovable* m = part->GetObject().GetComponent<IMovable>()) m->Move();
+    for (std::size_t i = 0; i < Kinds().size(); ++i)
+        if (IMovable* m = Kinds()[i].movable) m->Move();
 }
 
 void Construction::Stop() {
-    for (BodyPart* part : GetParts())
-        if (IMovable* m = part->GetObject().GetComponent<IMovable>()) m->Stop();
+    for (std::size_t i = 0; i < Kinds().size(); ++i)
+        if (IMovable* m = Kinds()[i].movable) m->Stop();
 }
 
 void Construction::Reverse() {
-    for (BodyPart* part : GetParts())
-        if (IReverseable* r = part->GetObject().GetComponent<IReverseable>()) r->Reverse();
+    for (std::size_t i = 0; i < Kinds().size(); ++i)
+        if (IReverseable* r = Kinds()[i].reverseable) r->Reverse();
 }
 
 int Construction::BlockCount() const {
-    int blocks = 0;
-    for (const Ref<BodyPart>& p : constructionParts)
-        if (dynamic_cast<Body*>(p.Get())) ++blocks;
-    return blocks;
+    return int(std::count_if(Kinds().begin(), Kinds().end(), [](const PartKinds& k) { return k.block != nullptr; }));
 }
 
 bool Construction::CheckIsCrash() const { return BlockCount() == 0; }
@@ -166,7 +185,10 @@ bool Construction::CheckIsCrash() const { return BlockCount() == 0; }
 void Construction::RemovePart(BodyPart* part) {
     auto it = std::find_if(constructionParts.begin(), constructionParts.end(),
                            [part](const Ref<BodyPart>& p) { return p.Get() == part; });
-    if (part && it != constructionParts.end()) constructionParts.erase(it);
+    if (part && it != constructionParts.end()) {
+        constructionParts.erase(it);
+        kinds_.clear();
+    }
     if (CheckIsCrash()) onConstructionCrashed.Invoke();
 }
 
@@ -188,6 +210,9 @@ void Construction::BreakOff(BodyPart* part) {
     if (!part) return;
     RemovePart(part);
     DetuchPart(part);
+    // Kept awake while it belongs to the vehicle; once off, a part that comes to rest may sleep
+    // (a wreck would otherwise cost as much as a running vehicle). A hit wakes it.
+    for (RigidBody* body : part->GetObject().GetComponentsInChildren<RigidBody>(true)) body->SetNeverSleep(false);
     if (listed) onPartBroken.Invoke(part->Position());
 }
 
@@ -197,16 +222,16 @@ void Construction::DeactivateConstruction() {
 
 glm::vec3 Construction::CalculateFarthest() {
     glm::vec3 leading(0.0f);
-    std::vector<const Body*> blocks;
-    for (const Ref<BodyPart>& p : constructionParts)
-        if (const Body* block = dynamic_cast<const Body*>(p.Get())) blocks.push_back(block);
-    for (const Body* block : blocks)
-        if (block->Position().x > leading.x) leading = block->Position();
+    const std::vector<PartKinds>& kinds = Kinds();
+    for (const PartKinds& k : kinds)
+        if (k.block && k.block->Position().x > leading.x) leading = k.block->Position();
     glm::vec3 sum(0.0f);
     int count = 0;
-    for (const Body* block : blocks) {
-        if (glm::distance(block->Position(), leading) < kGroupRadius) {
-            sum += block->Position();
+    for (const PartKinds& k : kinds) {
+        if (!k.block) continue;
+        const glm::vec3 at = k.block->Position();
+        if (glm::distance(at, leading) < kGroupRadius) {
+            sum += at;
             ++count;
         }
     }
@@ -248,6 +273,7 @@ void Construction::ForgetDestroyedParts() {
                                      [](const Ref<BodyPart>& p) { return !p; });
     if (dead == constructionParts.end()) return;
     constructionParts.erase(dead, constructionParts.end());
+    kinds_.clear();
     // A part the world destroyed (it fell below the kill plane) leaves the vehicle like a part
     // that broke off.
     if (isReady && CheckIsCrash()) onConstructionCrashed.Invoke();

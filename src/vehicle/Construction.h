@@ -13,7 +13,11 @@ namespace gr {
 
 class Body;
 class BodyPart;
+class Fan;
+class IMovable;
+class IReverseable;
 class Object;
+class Wheel;
 
 // The vehicle: the parts placed on the build grid, joined into one physical body at Ready and
 // driven by the held pointer, W or space from then on. Its reference point `position` (the centre
@@ -30,6 +34,18 @@ public:
     static constexpr float kGroupRadius = 10.0f;
 
     static Ref<Construction> Instance;
+
+    // What a listed part is, found once when it joins rather than by casts on every frame. Every
+    // pointer is the part itself seen as that kind (the drive interfaces are implemented by the
+    // part kinds), so each lives exactly as long as `part`; all are null for a destroyed part.
+    struct PartKinds {
+        BodyPart* part = nullptr;
+        Body* block = nullptr;
+        Wheel* wheel = nullptr;
+        Fan* fan = nullptr;
+        IMovable* movable = nullptr;
+        IReverseable* reverseable = nullptr;
+    };
 
     Ref<ParticleSystem> speedEffect;
     TemplateRef itemTemplate;
@@ -62,6 +78,8 @@ public:
     // world pose.
     void AddPart(BodyPart* part);
     std::vector<BodyPart*> GetParts() const;
+    // One entry per constructionParts entry, in the same order.
+    const std::vector<PartKinds>& Kinds() const;
     // Turns every wheel and fan on the grid towards its first neighbouring block.
     void TurnPart();
     // Joins the parts, hands them to the physics and creates the control buttons.
@@ -93,6 +111,10 @@ private:
     void UpdateSpeed();
     void ForgetDestroyedParts();
     void CreateControllItem(bool reverse);
+
+    // Kept in step with constructionParts by Kinds(): an entry is looked up again when its part
+    // changed or was destroyed, and the list follows the other list's length.
+    mutable std::vector<PartKinds> kinds_;
 };
 
 }  // namespace gr

@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
-#include "engine/render/ParticleEmitter.h"
 
 namespace gr {
 
@@ -14,7 +13,8 @@ class ParticleSystem;
 // What a crash looks like: a burst of debris where a part breaks off, and a short camera shake
 // for a contact that begins with an impulse of at least `shakeImpulse` while driving. The shake
 // is off while the store's "Shake" setting is 0; it never runs during the build, where the
-// camera does not follow the vehicle.
+// camera does not follow the vehicle. The debris system plays the preset kDebrisPreset, which the
+// game registers with its other effects (Effects::Register).
 class VehicleEffects : public Component {
 public:
     static constexpr const char* kShakeKey = "Shake";
@@ -26,14 +26,8 @@ public:
     float shakeAmplitude = 0.25f;  // m, at twice shakeImpulse and above
     float shakeTime = 0.3f;        // s
 
-    static void Fields(FieldTable<VehicleEffects>& t) {
-        t.Field("debris", &VehicleEffects::debris).Field("cameraController", &VehicleEffects::cameraController)
-            .Field("shakeImpulse", &VehicleEffects::shakeImpulse).Field("shakeAmplitude", &VehicleEffects::shakeAmplitude)
-            .Field("shakeTime", &VehicleEffects::shakeTime);
-    }
-
-    // Splinters and dust that burst out and fall: what the "debris" preset plays.
-    static ParticleSettings Debris();
+    // Defined with the types its references name, so that this header stands on its own.
+    static void Fields(FieldTable<VehicleEffects>& t);
 
     void Start() override;
     bool ShakeIsOn() const;

@@ -64,11 +64,10 @@ void VehicleSounds::Update() {
     bool driving = false;
     bool pushing = false;
     if (vehicle && vehicle->isReady) {
-        for (const Ref<BodyPart>& ref : vehicle->constructionParts) {
-            const BodyPart* part = ref.Get();
-            if (!part || part->IsDeactivated()) continue;
-            if (const auto* wheel = dynamic_cast<const Wheel*>(part); wheel && wheel->isSpin) driving = true;
-            else if (const auto* f = dynamic_cast<const Fan*>(part); f && f->isSpin) pushing = true;
+        for (const Construction::PartKinds& k : vehicle->Kinds()) {
+            if (!k.part || k.part->IsDeactivated()) continue;
+            if (k.wheel && k.wheel->isSpin) driving = true;
+            else if (k.fan && k.fan->isSpin) pushing = true;
         }
     }
     const bool running = GetScene().GetTime().deltaTime > 0.0f;

@@ -39,6 +39,9 @@ automation-quit)
 screenshot)
     expect 0 "$bin" --headless --frames 5 --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
     [[ "$(head -c 4 "$tmp/shot.png" | od -An -c | tr -d ' ')" == *PNG* ]] || fail "no PNG written"
+    # A tall phone with a notch on the left.
+    expect 0 "$bin" --headless --frames 5 --size 2400x1080 --safe-area 96,0,0,0 --screenshot "$tmp/tall.png" --data-dir "$tmp/data"
+    [[ "$(head -c 4 "$tmp/tall.png" | od -An -c | tr -d ' ')" == *PNG* ]] || fail "no PNG written at 2400x1080"
     ;;
 window)
     expect 0 "$bin" --frames 5 --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
@@ -48,6 +51,10 @@ bad-command-line)
     expect 2 "$bin" --headless --frames 1 --data-dir ""
     expect 2 "$bin" --headless --level -3
     expect 2 "$bin" --no-such-flag
+    expect 2 "$bin" --headless --frames 1 --size 10x10 --data-dir "$tmp/data"
+    expect 2 "$bin" --headless --frames 1 --safe-area 96,0,0 --data-dir "$tmp/data"
+    expect 2 "$bin" --headless --frames 1 --safe-area -1,0,0,0 --data-dir "$tmp/data"
+    expect 2 "$bin" --headless --frames 1 --safe-area 96,0,0,0,5 --data-dir "$tmp/data"
     expect 0 "$bin" --help
     ;;
 damaged-store)

@@ -39,6 +39,13 @@ for s in "${strategies[@]}"; do
         status=1
     fi
 done
+# Every won level must have shown its victory card (the bot logs an error when it did not).
+for s in starter thrifty videos; do
+    if grep -q "victory card did not show" "$work/$s.log"; then
+        grep "victory card did not show" "$work/$s.log" | head -3
+        status=1
+    fi
+done
 # Columns: level won attempts collected enemies videos spent bought merged time stars blocksLost
 if played thrifty; then awk 'NR > 1 {
         if ($2 != "yes") { print "FAIL: thrifty lost level " $1; bad = 1 }

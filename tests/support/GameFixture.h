@@ -1,17 +1,18 @@
 #pragma once
-// Headless scene fixture for game tests: the content folder's templates, the in-memory store, a
-// recording level analytics service, an empty clip library (tests add the clips they need; the
-// content's take a while to synthesise), the null audio backend, input, a real physics world and
-// the null renderer (1920 × 1080), provided as scene services. Header-only on purpose: the support folder's sources are linked into every
-// test program, the engine's too, and those do not link the game.
+// Headless scene fixture for game tests, wired as the game wires its scene (SceneWiring), with
+// the content folder's templates, the in-memory store, recording level and app analytics, an
+// empty clip library (tests add the clips they need; the content's take a while to synthesise),
+// the null audio backend, the local outside services, input, a real physics world and the null
+// renderer (1920 × 1080). Header-only on purpose: the support folder's sources are linked into
+// every test program, the engine's too, and those do not link the game.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/lib/SceneWiring.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -19,13 +20,13 @@
 #include "engine/core/store/MemoryKeyValueStore.h"
 #include "engine/EngineComponents.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "services/RecordingAppAnalytics.h"
 #include "services/ServiceSettings.h"
 #include "services/local/LocalAppServicesPlatform.h"
 #include "services/local/LocalAttributionService.h"
@@ -47,26 +48,8 @@ protected:
         RegisterEngineComponents();
         RegisterUiComponents();
         RegisterGameComponents();
-        scene.Provide<KeyValueStore>(&store);
-        scene.Provide<Input>(&input);
-        scene.Provide<MediationService>(&mediation);
-        scene.Provide<LocalMediationService>(&mediation);
-        scene.Provide<AttributionService>(&attribution);
-        scene.Provide<AppServicesPlatform>(&platform);
-        scene.Provide<PhysicsSystem>(&physics);
-        scene.Provide<RenderSystem>(&render);
-        scene.Provide<Renderer>(&renderer);
-        scene.AddSystem(&inputSystem);
-        ui = std::make_unique<UiSystem>(scene);
-        ui->SetScreenSize(glm::vec2(renderer.SurfaceSize()));
-        render.overlay = [this](FrameDesc& frame) { ui->Emit(frame); };
-        scene.AddSystem(ui.get());
-        scene.AddSystem(&physics);
-        scene.Provide<LevelAnalytics>(&analytics);
-        scene.Provide<ClipLibrary>(&clips);
-        scene.Provide<AudioBackend>(&audio);
-        scene.AddSystem(&audioSystem);
-        scene.AddSystem(&render);
+        ASSERT_TRUE(wiring.Wire(scene));
+        ui = wiring.Ui();
         scene.SetSceneList({kGameScene});
     }
 
@@ -100,24 +83,37 @@ protected:
         return scene.Instantiate(*templates.Add(path, *parsed), parent);
     }
 
-    // Services first: the scene is torn down before them.
+    SceneServices Services() {
+        SceneServices s;
+        s.store = &store;
+        s.levelAnalytics = &analytics;
+        s.appAnalytics = &appAnalytics;
+        s.renderer = &renderer;
+        s.audio = &audio;
+        s.clips = &clips;
+        s.mediation = &mediation;
+        s.attribution = &attribution;
+        s.platform = &platform;
+        return s;
+    }
+
+    // Services first, then the wiring and its systems: the scene is torn down before them.
     TemplateLibrary templates{GR_CONTENT_DIR};
     MemoryKeyValueStore store;
     RecordingLevelAnalytics analytics;
+    RecordingAppAnalytics appAnalytics;
     ClipLibrary clips;
     NullAudioBackend audio;
-    AudioSystem audioSystem{audio};
     LocalMediationService mediation;
     LocalAttributionService attribution;
     LocalAppServicesPlatform platform;
-    Input input;
-    InputSystem inputSystem{input};
-    PhysicsSystem physics;
     NullRenderer renderer{{1920, 1080}};
-    RenderSystem render{renderer};
+    SceneWiring wiring{Services()};
+    Input& input = wiring.GetInput();
+    PhysicsSystem& physics = wiring.Physics();
+    RenderSystem& render = wiring.Render();
     Scene scene{&templates};
-    // After the scene: it goes first, while the input whose hook it removes still exists.
-    std::unique_ptr<UiSystem> ui;
+    UiSystem* ui = nullptr;  // the wiring's, made when it wires the scene
 };
 
 }  // namespace gr

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "build/PartInfo.h"
+#include "build/PartManager.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "ui/BuildViewFit.h"
 #include "ui/ScreensFixture.h"
 
 namespace gr {
@@ -72,6 +76,47 @@ TEST_F(ScreenTextFitTest, EveryScreenFitsItsTextsAndTheVictoryCardOverlapsNothin
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_TRUE(rects[i].second.Intersect(rects[j].second).Empty()) << rects[i].first << " and " << rects[j].first;
+    }
+}
+
+// Every part's description reads in full at every screen shape, and its panel covers neither the
+// grid nor the controls around it.
+TEST_F(ScreenTextFitTest, EveryPartDescriptionFitsAndStaysClearOfTheGrid) {
+    const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {1024, 768}, {2048, 1536}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Load();
+        ui->SetScreenSize(glm::vec2(size));
+        renderer.SetSurfaceSize(size);
+        RunFrames(2);
+        PartInfo* info = PartInfo::Instance.Get();
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(info->hint.Get(), nullptr);
+        const auto* fit = scene.Find("/MainCamera")->GetComponent<BuildViewFit>();
+        const auto* camera = scene.Find("/MainCamera")->GetComponent<CameraComponent>();
+        const glm::vec3 a = camera->WorldToScreenPoint({fit->worldMin, 0.0f});
+        const glm::vec3 b = camera->WorldToScreenPoint({fit->worldMax, 0.0f});
+        const PixelRect grid{glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+        ASSERT_GE(PartManager::Instance->parts.size(), 12u);
+        for (const PartManager::Entry& part : PartManager::Instance->parts) {
+            SCOPED_TRACE(testing::Message() << "part " << part.partId << " level " << part.partLvl);
+            ASSERT_TRUE(info->Describe(part.partId, part.partLvl));
+            RunFrames(1);
+            ASSERT_TRUE(info->IsShown());
+            EXPECT_FALSE(info->hint->ActiveInHierarchy());
+            ExpectShownTextsFit("part info");
+            const auto panel = ui->ScreenRectOf(*info->panel);
+            ASSERT_TRUE(panel);
+            EXPECT_TRUE(panel->Intersect(grid).Empty());
+            for (const Ref<Object>& element : fit->keepClear) {
+                if (!element || !element->ActiveInHierarchy()) continue;
+                const auto rect = ui->ScreenRectOf(*element);
+                ASSERT_TRUE(rect);
+                EXPECT_TRUE(panel->Intersect(*rect).Empty()) << element->Path();
+            }
+        }
+        info->Hide();
+        EXPECT_TRUE(info->hint->ActiveInHierarchy());
     }
 }
 

@@ -207,6 +207,42 @@ TEST_F(DriveTest, APartTheWorldDestroysLeavesTheVehicle) {
     EXPECT_EQ(defeats, 1);
 }
 
+// The vehicle knows each listed part's kind without looking it up every frame; what it knows
+// must follow the list when parts are swapped in place, removed or destroyed by the world.
+TEST_F(DriveTest, CountsAndDrivesOnlyThePartsListedNow) {
+    const auto parts = PlaceAll(StartingVehicle());
+    auto* leftWheel = dynamic_cast<Wheel*>(parts[2]);
+    auto* rightWheel = dynamic_cast<Wheel*>(parts[3]);
+    EXPECT_EQ(Vehicle().BlockCount(), 2);
+    // Same length, other parts: the two wheels in the blocks' places.
+    Vehicle().constructionParts = {Ref<BodyPart>(leftWheel), Ref<BodyPart>(rightWheel)};
+    EXPECT_EQ(Vehicle().BlockCount(), 0);
+    Vehicle().constructionParts = {parts[0], parts[1], parts[2], parts[3]};
+    EXPECT_EQ(Vehicle().BlockCount(), 2);
+
+    Start();
+    HoldDrive(true);
+    RunFrames(2);
+    ASSERT_TRUE(leftWheel->isSpin && rightWheel->isSpin);
+    HoldDrive(false);
+    RunFrames(1);
+    Vehicle().RemovePart(leftWheel);
+    EXPECT_EQ(Vehicle().BlockCount(), 2);
+    HoldDrive(true);
+    RunFrames(1);
+    EXPECT_FALSE(leftWheel->isSpin) << "a removed wheel is not driven";
+    EXPECT_TRUE(rightWheel->isSpin);
+    // A block destroyed while listed: the count drops with it, at once and after the vehicle
+    // forgets the destroyed part.
+    const Ref<BodyPart> gone(parts[0]);
+    scene.DestroyImmediate(&parts[0]->GetObject());
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(Vehicle().BlockCount(), 1);
+    RunFrames(1);
+    EXPECT_EQ(Vehicle().BlockCount(), 1);
+    EXPECT_EQ(Vehicle().Kinds().size(), Vehicle().constructionParts.size());
+}
+
 TEST_F(DriveTest, DetachingCutsThePartsOwnJointsAndTheJointsToIt) {
     const auto parts = PlaceAll({{"Body_0", 3, 1}, {"Body_0", 4, 1}, {"Body_0", 5, 1}});
     auto* middle = dynamic_cast<Body*>(parts[1]);

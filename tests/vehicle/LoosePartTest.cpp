@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "vehicle/Body.h"
 #include "vehicle/Fan.h"
 #include "vehicle/VehicleFixture.h"
@@ -71,6 +74,52 @@ TEST_F(LoosePartTest, AWheelOrFanThatCameLooseStopsDriving) {
         ReloadAndSettle();
         World().SetGravity(glm::vec3(0.0f));
     }
+}
+
+// A block that broke off and came to rest sleeps, so a wreck costs nothing; the vehicle it came
+// from never does. Driving the vehicle into the sleeping wreck wakes it and pushes it along.
+class WreckTest : public VehicleFixture {
+protected:
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        LoadEmptyGame();
+    }
+    bool Sleeping(RigidBody* rb) { return World().IsSleeping(rb->Handle()); }
+};
+
+TEST_F(WreckTest, ABrokenOffBlockSleepsAtRestAndTheDrivenVehicleWakesIt) {
+    auto layout = StartingVehicle();
+    layout.push_back({"Body_0", 6, 1});
+    const auto parts = PlaceAll(layout);
+    auto* loose = dynamic_cast<Body*>(parts[4]);
+    ASSERT_NE(loose, nullptr);
+    Start();
+    RunSeconds(1.0f);
+    loose->TakeDamage(0.0f);
+    RunFrames(1);
+    ASSERT_TRUE(JoinedTo(*loose).empty());
+
+    // Moved by code out of the vehicle's way, 3 m ahead of it: touching the vehicle, which never
+    // sleeps, it would be kept awake.
+    RigidBody* wreck = loose->Rigidbody();
+    RigidBody* vehicle = parts[0]->Rigidbody();
+    const glm::vec3 front = vehicle->GetTransform().Position();
+    wreck->GetTransform().SetPosition({front.x + 4.0f, front.y, front.z});
+    RunSeconds(5.0f);
+    EXPECT_TRUE(Sleeping(wreck)) << "still awake 5 s after coming to rest";
+    EXPECT_FALSE(Sleeping(vehicle)) << "the vehicle itself must never sleep";
+
+    const float restX = wreck->GetTransform().Position().x;
+    bool woke = false;
+    HoldDrive(true);
+    for (int i = 0; i < 600 && !woke; ++i) {
+        RunFrames(1);
+        woke = !Sleeping(wreck);
+    }
+    RunSeconds(1.0f);
+    HoldDrive(false);
+    EXPECT_TRUE(woke) << "the vehicle drove into the wreck and it slept on";
+    EXPECT_GT(wreck->GetTransform().Position().x, restX + 0.1f) << "the vehicle did not push the wreck";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
+#include "game/Effects.h"
 #include "vehicle/Body.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/VehicleEffects.h"
@@ -31,7 +32,7 @@ TEST_F(VehicleEffectsTest, ABlockBreakingOffBurstsDebrisWhereItWas) {
     ParticleSystem* debris = effects->debris.Get();
     ASSERT_NE(debris, nullptr);
     EXPECT_EQ(debris->preset, VehicleEffects::kDebrisPreset);
-    EXPECT_EQ(debris->Emitter().Settings().burst, VehicleEffects::Debris().burst);  // the registered preset
+    EXPECT_EQ(debris->Emitter().Settings().burst, Effects::Debris().burst);  // the registered preset
     auto* block = dynamic_cast<Body*>(parts[1]);
     block->strength = 0.0f;
     block->TakeDamage(0.0f);

@@ -172,14 +172,23 @@ async function play(browser, url) {
   await page.waitForTimeout(1000);
   const build = picture(await page.screenshot());
   check(build.spread > 10 && build.colours > 20, 'the build screen draws', `brightness spread ${build.spread.toFixed(1)}, ${build.colours} colours`);
-  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  // Headless Chromium lets any page play sound, whatever the autoplay policy says: the context is
+  // put back in the state a phone's browser leaves it in before the first touch, so the check
+  // below sees the page's own resume at the first click.
+  const audioBefore = await page.evaluate(async () => {
+    const audio = Module.SDL2?.audioContext;
+    if (audio) await audio.suspend();
+    return audio?.state ?? 'none';
+  });
 
   const start = await centreOf(page, 'StartButton');
   await page.mouse.click(start.x, start.y);
   const driving = await waitFor('the drive', async () => (await state(page))?.vehicle?.phase === 'drive', 30).catch(() => false);
   check(driving, 'a click on START starts the drive');
-  const audioAfter = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
-  check(audioAfter === 'running', 'sound plays after the first click', `audio ${audioBefore} before, ${audioAfter} after`);
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  const audioAfter = await waitFor('the sound to start', async () => ((await audioState()) === 'running' ? 'running' : null), 10)
+    .catch(() => audioState());
+  check(audioBefore === 'suspended' && audioAfter === 'running', 'sound plays after the first click', `audio ${audioBefore} before, ${audioAfter} after`);
 
   await page.keyboard.down('w');
   const won = await waitFor('the finish', async () => {
@@ -215,6 +224,47 @@ async function play(browser, url) {
   await context.close();
 }
 
+// Two fingers, as on a phone: the first one held on the track drives; a second finger that comes
+// down and lifts again does not let go of the drive, and a tap with it on a button clicks it.
+// Chromium compares each touchStart's points with the ones down: a new id comes down. A touchEnd
+// lifts the points it lists (all of them when it lists none); a touchMove lifts nothing.
+async function twoFingers(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const view = page.viewportSize();
+  const drive = { x: view.width * 0.5, y: view.height * 0.6, id: 1 };
+  const other = { x: view.width * 0.3, y: view.height * 0.7, id: 2 };
+  // Counted in the game's frames, however slowly the machine runs them.
+  const afterFrames = async (n) => {
+    const from = (await state(page)).frame;
+    return waitFor(`${n} frames`, async () => {
+      const s = await state(page);
+      return s && s.frame >= from + n ? s : null;
+    }, 60);
+  };
+  // Let go of, the starting vehicle stops on this track within about 25 frames; driven, it keeps
+  // going at about 5 m/s.
+  const driven = async (what) => {
+    const from = await state(page);
+    const to = await afterFrames(40);
+    const [x0, x1, v] = [from.vehicle.position[0], to.vehicle.position[0], to.vehicle.speed];
+    return check(v > 2 && x1 > x0 + 1, `two fingers: ${what}`, `x ${x0.toFixed(2)} to ${x1.toFixed(2)}, speed ${v.toFixed(2)}`);
+  };
+  await touch('touchStart', [drive]);
+  await driven('the first finger held drives');
+  await touch('touchStart', [drive, other]);
+  await afterFrames(3);
+  await touch('touchEnd', [other]);
+  await driven('a second finger down and up again does not stop the drive');
+  const back = { ...(await centreOf(page, 'GameScreen/ReturnButton')), id: 3 };
+  await touch('touchStart', [drive, back]);
+  await afterFrames(3);
+  await touch('touchEnd', [back]);
+  const returned = await waitFor('the build screen', async () => (await state(page))?.screens?.shown === 'build', 10).catch(() => false);
+  check(returned, 'two fingers: a tap with the second finger on a button clicks it while the first drives');
+  await touch('touchEnd', []);
+}
+
 // A phone held both ways: the page fills the screen and START takes a tap.
 async function phones(browser, url) {
   for (const [name, width, height] of [['landscape', 844, 390], ['portrait', 390, 844]]) {
@@ -234,6 +284,7 @@ async function phones(browser, url) {
     await page.touchscreen.tap(start.x, start.y);
     const driving = await waitFor('the drive', async () => (await state(page))?.vehicle?.phase === 'drive', 30).catch(() => false);
     check(driving, `${name} phone: a tap on START starts the drive`);
+    if (driving && name === 'portrait') await twoFingers(context, page);
     check(errors.length === 0, `${name} phone: no console error`, errors.slice(0, 5).join(' | '));
     await context.close();
   }

@@ -22,6 +22,9 @@ struct ContextCase {
     GlContextKind kind;
     int msaa;  // each case takes one path: the multisampled resolve, or drawing straight in
     const char* name;
+    // Straight into the window's framebuffer (with a depth buffer of its own) instead of an
+    // off-screen image copied there; pixels are then read before the window presents.
+    bool toWindow = false;
 };
 
 // Mesa's llvmpipe run under qemu-user (the arm64 test target) crashes inside its own generated
@@ -35,12 +38,14 @@ int CaseSamples(int wanted) {
 class GlRendererTest : public testing::TestWithParam<ContextCase> {
 protected:
     void SetUp() override {
-        window_ = MakeOffscreenWindow(GetParam().request);
+        const bool toWindow = GetParam().toWindow;
+        window_ = MakeOffscreenWindow(GetParam().request, 1280, 720, toWindow ? 24 : 0);
         if (window_ == nullptr) GTEST_SKIP() << "no " << GetParam().name << " context on this machine";
         ASSERT_EQ(window_->ContextKind(), GetParam().kind);
-        renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa));
+        renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa), toWindow);
         ASSERT_NE(renderer_, nullptr);
         ASSERT_EQ(renderer_->MsaaSamples(), CaseSamples(GetParam().msaa));
+        ASSERT_EQ(renderer_->DrawsToWindow(), toWindow);
         renderer_->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
     }
     void TearDown() override {
@@ -71,11 +76,13 @@ TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
         renderer_->Draw(frame);
         EXPECT_TRUE(capture.Sink().Lines().empty()) << capture.Sink().Lines().front();
     }
-    window_->Present();
+    // Off screen the picture outlives the swap; in the window it is read before it.
+    if (!GetParam().toWindow) window_->Present();
     EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 9);  // one instanced call per mesh kind
 
     std::string path = testing::TempDir() + "gridrig_demo_" + GetParam().name + ".png";
     ASSERT_TRUE(renderer_->Screenshot(path));
+    if (GetParam().toWindow) window_->Present();
     std::printf("screenshot: %s\n", path.c_str());
     std::optional<PixelImage> image = ReadPng(path);
     ASSERT_TRUE(image.has_value());
@@ -178,9 +185,48 @@ TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {
     ExpectColorNear(image.At(size.x - 2, 2), frame.sky.top, 3.0f / 255.0f);
 }
 
+// Drawn into the window or off screen, the frame is the same picture; a window without a depth
+// buffer of its own keeps the off-screen path, since its scene would lose the depth test.
+TEST(GlRendererWindowTest, DrawingIntoTheWindowGivesTheOffScreenPicture) {
+    for (const int depthBits : {24, 0}) {
+        SCOPED_TRACE(depthBits);
+        auto window = MakeOffscreenWindow(GlContextRequest::Auto, 640, 360, depthBits);
+        if (window == nullptr) GTEST_SKIP() << "no GL context on this machine";
+        auto offScreen = GlRenderer::Create(*window, 0, false);
+        auto inWindow = GlRenderer::Create(*window, 0, true);
+        ASSERT_TRUE(offScreen && inWindow);
+        EXPECT_FALSE(offScreen->DrawsToWindow());
+        EXPECT_EQ(inWindow->DrawsToWindow(), depthBits > 0);
+        PixelImage images[2];
+        GlRenderer* renderers[2] = {offScreen.get(), inWindow.get()};
+        for (int i = 0; i < 2; ++i) {
+            renderers[i]->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+            DemoScene scene(*renderers[i]);
+            renderers[i]->Draw(scene.Build(renderers[i]->SurfaceSize()));
+            ASSERT_TRUE(renderers[i]->ReadPixels(images[i]));
+        }
+        ASSERT_EQ(images[0].rgba.size(), images[1].rgba.size());
+        int differing = 0;
+        for (std::size_t b = 0; b < images[0].rgba.size(); ++b)
+            differing += std::abs(int(images[0].rgba[b]) - int(images[1].rgba[b])) > 1;
+        EXPECT_EQ(differing, 0);
+        // Once presented, the window's picture is gone: reading it fails rather than returning
+        // whatever the swap left; the off-screen image stays readable.
+        window->Present();
+        PixelImage after;
+        EXPECT_TRUE(offScreen->ReadPixels(after));
+        EXPECT_EQ(inWindow->ReadPixels(after), !inWindow->DrawsToWindow());
+        renderers[1]->Draw(DemoScene(*renderers[1]).Build(renderers[1]->SurfaceSize()));
+        EXPECT_TRUE(inWindow->ReadPixels(after)) << "a frame drawn after the present is readable again";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
                          testing::Values(ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3"},
-                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"}),
+                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"},
+                                         ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3_window", true},
+                                         ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 0, "gles3_window_nomsaa", true},
+                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33_window", true}),
                          [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

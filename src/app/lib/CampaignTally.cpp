@@ -8,16 +8,12 @@
 
 namespace gr {
 
-// Each enemy pays 10 when it dies; the rest of what the level paid came from its coins.
 CampaignTally CampaignTally::Take(Scene& scene) {
-    constexpr int kEnemyPay = 10;
     CampaignTally t;
-    int dead = 0;
     for (const Object* root : scene.Roots())
         for (const Enemy* enemy : root->GetComponentsInChildren<Enemy>(true))
-            if (enemy->isDie) ++dead;
-    t.coinsFromEnemies = kEnemyPay * dead;
-    if (CoinsManager* coins = CoinsManager::Instance.Get()) t.coinsCollected = coins->GetEarnedCoins() - t.coinsFromEnemies;
+            if (!enemy->isDie && !enemy->IsDestroyPending()) ++t.enemiesAlive;
+    if (CoinsManager* coins = CoinsManager::Instance.Get()) t.coinsEarned = coins->GetEarnedCoins();
     return t;
 }
 

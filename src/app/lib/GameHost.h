@@ -4,19 +4,24 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
 namespace gr {
 
+class AppAnalytics;
 class AudioBackend;
 class ClipLibrary;
 class Input;
+class LevelAnalytics;
 class PhysicsSystem;
 class RenderSystem;
 class UiSystem;
 class Renderer;
 class KeyValueStore;
+class SceneWiring;
 class SqliteDatabase;
 class SqliteEventLog;
 class CaptureLogSink;
@@ -30,6 +35,8 @@ struct HostOptions {
     std::string levelTemplate;  // a template played instead of the level (a test track)
     // Synthesised clips and the baked font kept between runs; empty means "cache" in dataDir.
     std::string cacheDir;
+    // Screen pixels (left, top, right, bottom) a notch may hide; the screens keep clear of them.
+    glm::vec4 safeArea{0.0f};
 };
 
 // Everything one run of the game owns: content, save store, services and the scene. The window,
@@ -50,19 +57,21 @@ public:
     // keeps the renderer's graphics context alive (the window): the host holds a share of it and
     // releases it only after the renderer is destroyed, so a caller's own copy may go in any order.
     void SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<void> contextOwner = nullptr);
-    // Opens the store and services and builds the game scene. False when the scene is missing.
+    // Opens the store and services, wires them to the scene and builds the game scene. False when
+    // the scene is missing or could not be wired.
     bool Start();
     void Frame(float dt);
 
     Scene& GetScene() { return *scene_; }
     TemplateLibrary& Templates() { return templates_; }
     KeyValueStore& Store() { return *store_; }
-    Input& GetInput() { return *input_; }
-    AudioBackend& Audio() { return *audio_; }
-    Renderer& GetRenderer() { return *renderer_; }
-    RenderSystem& Render() { return *render_; }
-    PhysicsSystem& Physics() { return *physics_; }
-    UiSystem& Ui() { return *ui_; }
+    // These four and the UI exist once Start() has wired the scene.
+    Input& GetInput();
+    AudioBackend& Audio();
+    Renderer& GetRenderer();
+    RenderSystem& Render();
+    PhysicsSystem& Physics();
+    UiSystem& Ui();
     // Adds a frame system owned by the caller (renderer, window).
     void AddSystem(SceneSystem* system) { scene_->AddSystem(system); }
     SqliteEventLog& Events() { return *events_; }
@@ -74,7 +83,7 @@ private:
     std::string CacheDir() const;
     void InstallLogSinks();
     void OpenStore();
-    void ProvideServices();
+    bool WireScene();
 
     // Declared in the reverse of the teardown order so that implicit destruction agrees with the
     // explicit one in ~GameHost: whatever is listed later may use what is listed earlier.
@@ -85,16 +94,13 @@ private:
     std::shared_ptr<SqliteDatabase> db_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<SqliteEventLog> events_;
-    std::vector<std::shared_ptr<void>> services_;
-    std::unique_ptr<Input> input_;
+    std::unique_ptr<LevelAnalytics> levelAnalytics_;
+    std::unique_ptr<AppAnalytics> appAnalytics_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<ClipLibrary> clips_;
     std::shared_ptr<void> contextOwner_;  // outlives renderer_ and everything holding GL objects
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<RenderSystem> render_;
-    std::unique_ptr<PhysicsSystem> physics_;
-    std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<SceneWiring> wiring_;  // the frame systems, which hold the renderer
     std::unique_ptr<Scene> scene_;
 };
 

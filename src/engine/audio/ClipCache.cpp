@@ -9,12 +9,15 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace gr {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kMagic[8] = {'G', 'R', 'C', 'L', 'I', 'P', '1', '\0'};
+// '2': the samples' checksum is taken over whole words (SampleChecksum); entries of the first
+// format are rebuilt once.
+constexpr char kMagic[8] = {'G', 'R', 'C', 'L', 'I', 'P', '2', '\0'};
 
 // The header is written field by field in the machine's byte order; a cache folder is never shared
 // between machines, and an entry from another byte order fails the magic or the checksum anyway.
@@ -29,30 +32,70 @@ struct Header {
     std::uint32_t reserved;
 };
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Four interleaved FNV-1a lanes over 64-bit words, folded with the tail bytes at the end. The
+// music loops are megabytes of samples, and a byte-at-a-time hash of them took longer than
+// reading them; any changed word still changes its lane.
+std::uint64_t SampleChecksum(const std::vector<float>& samples) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    const std::size_t size = samples.size() * sizeof(float);
+    std::uint64_t lanes[4] = {Fnv1a(nullptr, 0), Fnv1a("1", 1), Fnv1a("2", 1), Fnv1a("3", 1)};
+    std::size_t i = 0;
+    for (; i + sizeof lanes <= size; i += sizeof lanes) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i + std::size_t(k) * sizeof word, sizeof word);
+            lanes[k] = (lanes[k] ^ word) * kPrime;
+        }
+    }
+    return Fnv1a(bytes + i, size - i, Fnv1a(lanes, sizeof lanes));
+}
+
+// Ours, for this key, and of a length worth reading: a clip longer than ten minutes is refused
+// before anything is allocated for it.
+bool HeaderMatches(const Header& h, std::uint64_t key) {
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != ClipCache::kSynthVersion || h.key != key) return false;
+    return h.sampleRate != 0 && h.frames <= std::uint64_t(h.sampleRate) * 600;
 }
 
 }  // namespace
 
+ClipCache::Place ClipCache::PlaceOf(const std::string& path, const std::string& text) const {
+    const std::uint32_t version = kSynthVersion;
+    Place place;
+    place.key = Fnv1a(text.data(), text.size(), Fnv1a(&version, sizeof version));
+    place.name = fs::path(path).stem().string();
+    place.entry = (fs::path(folder_) / (place.name + ".clip")).string();
+    return place;
+}
+
 std::optional<AudioClip> ClipCache::Load(const std::string& path) {
     if (folder_.empty()) return ClipSynth::FromFile(path);
-    const auto text = ReadFile(path);
+    const auto text = ReadWholeFile(path);
     if (!text) return ClipSynth::FromFile(path);  // logs the read failure
-    const std::uint32_t version = kSynthVersion;
-    const std::uint64_t key = Fnv1a(text->data(), text->size(), Fnv1a(&version, sizeof version));
-    const std::string name = fs::path(path).stem().string();
-    const std::string entry = (fs::path(folder_) / (name + ".clip")).string();
-    if (auto cached = Read(entry, name, key)) {
+    const Place place = PlaceOf(path, *text);
+    if (auto cached = Read(place.entry, place.name, place.key)) {
         ++hits;
         return cached;
     }
     ++misses;
     auto clip = ClipSynth::FromFile(path);
-    if (clip) Write(entry, *clip, key);
+    if (clip) Write(place.entry, *clip, place.key);
     return clip;
+}
+
+bool ClipCache::HasEntryFor(const std::string& path) const {
+    if (folder_.empty()) return false;
+    const auto text = ReadWholeFile(path);
+    if (!text) return false;
+    const Place place = PlaceOf(path, *text);
+    std::ifstream in(place.entry, std::ios::binary);
+    Header h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (!HeaderMatches(h, place.key)) return false;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(place.entry, ec);
+    return !ec && size == sizeof h + h.frames * sizeof(float);
 }
 
 std::optional<AudioClip> ClipCache::Read(const std::string& entry, const std::string& name, std::uint64_t key) const {
@@ -60,14 +103,12 @@ std::optional<AudioClip> ClipCache::Read(const std::string& entry, const std::st
     if (!in) return std::nullopt;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key) return std::nullopt;
-    // A clip longer than ten minutes is not ours: refuse before allocating for it.
-    if (h.sampleRate == 0 || h.frames > std::uint64_t(h.sampleRate) * 600) return std::nullopt;
+    if (!HeaderMatches(h, key)) return std::nullopt;
     std::vector<float> samples(static_cast<std::size_t>(h.frames));
     if (!in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float))))
         return std::nullopt;
     if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    if (Fnv1a(samples.data(), samples.size() * sizeof(float)) != h.checksum) {
+    if (SampleChecksum(samples) != h.checksum) {
         Log::Warning("audio clip '{}': cached samples are damaged; synthesising again", name);
         return std::nullopt;
     }
@@ -83,7 +124,7 @@ void ClipCache::Write(const std::string& entry, const AudioClip& clip, std::uint
     h.sampleRate = std::uint32_t(clip.SampleRate());
     h.key = key;
     h.frames = clip.FrameCount();
-    h.checksum = Fnv1a(clip.Samples().data(), clip.Samples().size() * sizeof(float));
+    h.checksum = SampleChecksum(clip.Samples());
     h.loopable = clip.Loopable() ? 1 : 0;
     // Written beside the entry and renamed over it, so a reader never sees half an entry.
     const std::string tmp = entry + ".tmp";

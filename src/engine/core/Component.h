@@ -13,7 +13,8 @@ class Scene;
 class Transform;
 
 // Base of every behaviour attached to an Object. The scene calls the hooks in its frame order;
-// only components that override Update or FixedUpdate are ticked.
+// only components that override Update or FixedUpdate are ticked, and only those that override a
+// contact hook are told of contacts.
 class Component : public Tracked {
 public:
     ~Component() override = default;
@@ -34,11 +35,15 @@ public:
     virtual void Start() {}
     virtual void Update() { ticks_ &= ~kTickUpdate; }
     virtual void FixedUpdate() { ticks_ &= ~kTickFixed; }
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionEnter(const Collision&) { ticks_ &= ~kHearEnter; }
+    virtual void OnCollisionStay(const Collision&) { ticks_ &= ~kHearStay; }
     virtual void OnTriggerEnter(const TriggerContact&) {}
     virtual void OnJointBreak(const JointBreak&) {}
     virtual void OnApplicationPause(bool paused) {}
+    // False once the base hook ran: this component does not override it, so the physics system
+    // need not build contact reports for it.
+    bool HearsCollisionEnter() const { return ticks_ & kHearEnter; }
+    bool HearsCollisionStay() const { return ticks_ & kHearStay; }
     // Just before the component is deleted (end of frame, or scene load).
     virtual void OnDestroy() {}
 
@@ -52,11 +57,11 @@ public:
 private:
     friend class Object;
     friend class Scene;
-    static constexpr unsigned kTickUpdate = 1, kTickFixed = 2;
+    static constexpr unsigned kTickUpdate = 1, kTickFixed = 2, kHearEnter = 4, kHearStay = 8;
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
-    unsigned ticks_ = kTickUpdate | kTickFixed;
+    unsigned ticks_ = kTickUpdate | kTickFixed | kHearEnter | kHearStay;
 };
 
 }  // namespace gr

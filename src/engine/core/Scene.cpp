@@ -154,40 +154,44 @@ void Scene::Frame(float realDt) {
 
 void Scene::RunPendingStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
-        auto batch = std::move(pendingStart_);
+        startBatch_.swap(pendingStart_);
         pendingStart_.clear();
-        std::vector<Ref<Component>> later;
-        for (auto& ref : batch) {
-            Component* c = ref.Get();
+        startLater_.clear();
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i].Get();
             if (!c || c->started_ || c->IsDestroyPending()) continue;
             if (!c->IsActiveAndEnabled()) {
-                later.push_back(ref);  // runs when it is first shown
+                startLater_.push_back(startBatch_[i]);  // runs when it is first shown
                 continue;
             }
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
         const bool more = !pendingStart_.empty();
-        pendingStart_.insert(pendingStart_.end(), later.begin(), later.end());
+        pendingStart_.insert(pendingStart_.end(), startLater_.begin(), startLater_.end());
+        startLater_.clear();
         if (!more) break;
     }
 }
 
 void Scene::RunFixedSteps() {
     const int steps = time_.TakeFixedSteps();
-    for (int i = 0; i < steps; ++i) {
-        time_.inFixedStep = true;
-        for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
-        const size_t n = components_.size();
-        for (size_t k = 0; k < n; ++k) {
-            Component* c = components_[k].Get();
-            if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
-            if (!c->IsActiveAndEnabled()) continue;
-            c->FixedUpdate();
-        }
-        for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
-        time_.inFixedStep = false;
+    for (int i = 0; i < steps; ++i) FixedStep();
+}
+
+void Scene::FixedStep() {
+    time_.inFixedStep = true;
+    for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
+    const size_t n = components_.size();
+    for (size_t k = 0; k < n; ++k) {
+        Component* c = components_[k].Get();
+        if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
+        c->FixedUpdate();
     }
+    for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
 }
 
 void Scene::RunUpdates() {

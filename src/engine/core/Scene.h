@@ -45,6 +45,9 @@ public:
     // One frame in phase order: input, first-frame hooks, fixed steps, Update, timed calls and
     // routines, late systems, draw, then destructions and a pending scene load.
     void Frame(float realDt);
+    // One fixed step as a frame runs it: the systems' BeginFixedStep, FixedUpdate on every ticked
+    // component, then the systems' FixedStep (the physics). Benchmarks run it on its own.
+    void FixedStep();
     void SetApplicationPaused(bool paused);
 
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -110,6 +113,10 @@ private:
     std::vector<Object*> roots_;
     std::vector<Ref<Component>> components_;  // creation order; purged at the end of the frame
     std::vector<Ref<Component>> pendingStart_;
+    // RunPendingStarts' working lists, kept so that a frame with hidden components waiting for
+    // their first show allocates nothing.
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> startLater_;
     std::vector<std::shared_ptr<detail::Handle>> destroyQueue_;
     std::vector<SceneSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;

@@ -27,8 +27,28 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& pos, const glm::quat& rot) {
-    SetPosition(pos);
-    SetRotation(rot);
+    if (!parent_) {
+        localPosition = pos;
+        localRotation = rot;
+        return;
+    }
+    localPosition = parent_->InverseTransformPoint(pos);
+    localRotation = glm::normalize(glm::inverse(parent_->Rotation()) * rot);
+}
+
+void Transform::SetPositionAndRotationReadBack(glm::vec3& pos, glm::quat& rot) {
+    if (!parent_) {
+        localPosition = pos;
+        localRotation = rot;
+        return;
+    }
+    // The parent's rotation once for both ways; the same operations as Rotation() and
+    // Position(), so the values read back are bit for bit what they will return.
+    const glm::quat parentRotation = parent_->Rotation();
+    localPosition = parent_->InverseTransformPoint(pos);
+    localRotation = glm::normalize(glm::inverse(parentRotation) * rot);
+    pos = parent_->TransformPoint(localPosition);
+    rot = parentRotation * localRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -43,12 +63,17 @@ glm::mat4 Transform::LocalToWorld() const {
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
+// Points go through the chain as position, rotation and scale, one level at a time: no matrix
+// is built, and the inverse needs no 4 x 4 inversion. Same results as LocalToWorld() for every
+// scale the matrix can invert.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    const glm::vec3 p = localPosition + localRotation * (localScale * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    const glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation) * (p - localPosition)) / localScale;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }

@@ -24,6 +24,9 @@ public:
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     void SetPositionAndRotation(const glm::vec3& pos, const glm::quat& rot);
+    // The same, and pos and rot become what Position() and Rotation() now return (rounding
+    // through the parents may change the last bits).
+    void SetPositionAndRotationReadBack(glm::vec3& pos, glm::quat& rot);
     glm::vec3 LossyScale() const;
 
     glm::mat4 LocalToWorld() const;

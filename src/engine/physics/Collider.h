@@ -52,9 +52,10 @@ public:
     // Called by RigidBody when it creates its body after this collider woke.
     void CreateOn(RigidBody* body);
     void UpdateEnabled();
+    // The geometry as the world is given it (before the object's scale).
+    ShapeDesc Shape() const;
 
 private:
-    ShapeDesc Shape() const;
     PhysicsWorld* world_ = nullptr;
     ColliderHandle handle_;
     Ref<RigidBody> body_;

@@ -35,10 +35,20 @@ bool Joint::Create() {
     if (other) other->SyncFromObject();
     JointDesc desc = Describe(own->Handle(), other ? other->Handle() : BodyHandle{});
     desc.breakForce = breakForce > 0.0f ? breakForce : std::numeric_limits<float>::infinity();
+    // Nothing reads the force of a joint component that cannot break.
+    desc.measureForce = false;
     desc.userData.user = this;
     desc.userData.tag = GetObject().tag;
     handle_ = own->World()->CreateJoint(desc);
     return bool(handle_);
+}
+
+JointDesc Joint::CurrentDesc() const {
+    RigidBody* own = OwnBody();
+    RigidBody* other = connectedBody.Get();
+    JointDesc desc = Describe(own ? own->Handle() : BodyHandle{}, other ? other->Handle() : BodyHandle{});
+    desc.breakForce = breakForce > 0.0f ? breakForce : std::numeric_limits<float>::infinity();
+    return desc;
 }
 
 void Joint::SetBreakForce(float force) {

@@ -40,6 +40,8 @@ public:
     JointHandle Handle() const { return handle_; }
     void SetBreakForce(float force);
     RigidBody* OwnBody() const;
+    // The joint as it would be made now, at the bodies' current poses (anchor and axis in world space).
+    JointDesc CurrentDesc() const;
     // Called by the physics system after the world removed the broken joint.
     void Broken() { handle_ = {}; }
 

@@ -36,6 +36,10 @@ struct JointDesc {
     glm::quat frame = glm::identity<glm::quat>();  // SixDof: orientation of the joint frame
     float breakForce = std::numeric_limits<float>::infinity();
     bool collideConnected = false;
+    // Off: the solver does not total the joint's force for AppliedForce, which then reads 0, unless
+    // the joint can break (a finite breakForce is always measured). Measuring costs a little on
+    // every step for every joint.
+    bool measureForce = true;
     std::optional<float> stopErp;  // error reduction of limits and locked axes; Fixed defaults to 0.8
 
     // Hinge

@@ -1,6 +1,7 @@
 #include "engine/physics/JointStore.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BulletConvert.h"
 
@@ -93,11 +94,11 @@ JointRecord* JointStore::Create(const JointDesc& d, BodyRecord& a, BodyRecord* b
     JointRecord& j = joints_.Create();
     j.type = d.type;
     j.constraint = std::move(constraint);
-    j.constraint->setJointFeedback(&j.feedback);
-    j.constraint->enableFeedback(true);
     j.a = &a;
     j.b = b;
     j.breakForce = d.breakForce;
+    j.measureForce = d.measureForce;
+    ApplyFeedback(j);
     j.collideConnected = d.collideConnected;
     j.userData = d.userData;
     a.joints.push_back(&j);
@@ -109,8 +110,11 @@ JointRecord* JointStore::Create(const JointDesc& d, BodyRecord& a, BodyRecord* b
 
 void JointStore::Destroy(JointRecord& j) {
     SetInWorld(j, false);
+    // A sleeping body that the joint held (a plank hanging off another) must fall now.
     auto erase = [&j](BodyRecord* body) {
-        if (body) body->joints.erase(std::remove(body->joints.begin(), body->joints.end(), &j), body->joints.end());
+        if (!body) return;
+        body->joints.erase(std::remove(body->joints.begin(), body->joints.end(), &j), body->joints.end());
+        body->rigid->activate(true);
     };
     erase(j.a);
     erase(j.b);
@@ -149,11 +153,23 @@ void JointStore::ApplyMotor(JointRecord& j) {
     if (j.b) j.b->rigid->activate();
 }
 
+void JointStore::SetBreakForce(JointRecord& j, float force) {
+    j.breakForce = force;
+    ApplyFeedback(j);
+}
+
+void JointStore::ApplyFeedback(JointRecord& j) {
+    const bool measured = j.measureForce || std::isfinite(j.breakForce);
+    j.constraint->setJointFeedback(measured ? &j.feedback : nullptr);
+    j.constraint->enableFeedback(measured);
+    if (!measured) j.lastForce = 0.0f;
+}
+
 void JointStore::CollectBroken(std::vector<JointBreakReport>& out) {
     broken_.clear();
     joints_.ForEach([this](JointRecord& j) {
         if (!j.inWorld) return;
-        if (j.constraint->isEnabled()) {
+        if (j.constraint->isEnabled() && j.constraint->getJointFeedback()) {
             j.lastForce = std::max(j.feedback.m_appliedForceBodyA.length(), j.feedback.m_appliedForceBodyB.length());
             if (j.lastForce > j.breakForce) j.constraint->setEnabled(false);
         }

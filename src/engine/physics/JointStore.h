@@ -29,10 +29,13 @@ public:
     // Motor strength is a torque; Bullet wants an impulse per step, so it follows the step length.
     void SetStepLength(float dt);
     void SetHingeMotor(JointRecord& joint, bool enabled, float targetVelocity, float maxTorque);
+    void SetBreakForce(JointRecord& joint, float force);
 
     void CollectBroken(std::vector<JointBreakReport>& out);
 
 private:
+    // Feedback (the force the joint applied) is collected only where it is read.
+    void ApplyFeedback(JointRecord& joint);
     void ApplyMotor(JointRecord& joint);
     void SetInWorld(JointRecord& joint, bool inWorld);
 

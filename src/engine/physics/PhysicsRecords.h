@@ -62,6 +62,7 @@ struct JointRecord {
     float breakForce = 0.0f;
     float lastForce = 0.0f;
     bool collideConnected = false;
+    bool measureForce = true;
     bool inWorld = false;
     bool motor = false;
     float motorTargetVelocity = 0.0f;

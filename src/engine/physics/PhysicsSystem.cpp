@@ -18,14 +18,11 @@ void Purge(std::vector<Ref<T>>& list) {
                list.end());
 }
 
-// Calls fn on every live, enabled component of the object; a snapshot, since hooks may add more.
-template <typename Fn>
-void ForEachReceiver(Object& object, Fn fn) {
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : object.Components()) receivers.emplace_back(c.get());
-    for (auto& r : receivers)
-        if (Component* c = r.Get(); c && !c->IsDestroyPending() && c->IsActiveAndEnabled()) fn(*c);
-}
+bool Live(const Component& c) { return !c.IsDestroyPending() && c.IsActiveAndEnabled(); }
+
+bool Always(const Component&) { return true; }
+bool HearsEnter(const Component& c) { return c.HearsCollisionEnter(); }
+bool HearsStay(const Component& c) { return c.HearsCollisionStay(); }
 
 Collider* ColliderOf(PhysicsWorld& world, ColliderHandle h) {
     if (!world.IsValid(h)) return nullptr;
@@ -79,6 +76,24 @@ void PhysicsSystem::SyncAfterStep() {
     for (auto& b : bodies_) b->SyncToObject();
 }
 
+template <typename Hears>
+std::size_t PhysicsSystem::CollectReceivers(Object& object, Hears hears) {
+    const std::size_t start = receivers_.size();
+    for (const auto& c : object.Components())
+        if (hears(*c) && Live(*c)) receivers_.emplace_back(c.get());
+    return start;
+}
+
+template <typename Fn>
+void PhysicsSystem::CallReceivers(std::size_t start, Fn fn) {
+    // By index and up to the end known now: a hook may add components, or reach a dispatch that
+    // appends its own receivers after these. Refs, since a hook may destroy an object at once.
+    const std::size_t end = receivers_.size();
+    for (std::size_t i = start; i < end; ++i)
+        if (Component* c = receivers_[i].Get(); c && Live(*c)) fn(*c);
+    receivers_.resize(start);
+}
+
 void PhysicsSystem::DispatchJointBreaks() {
     for (const JointBreakReport& r : world_->TakeBrokenJoints()) {
         auto* joint = static_cast<Joint*>(r.userData.user);
@@ -86,49 +101,59 @@ void PhysicsSystem::DispatchJointBreaks() {
         joint->Broken();
         JointBreak info{Ref<Component>(joint), r.force};
         Object& owner = joint->GetObject();
-        ForEachReceiver(owner, [&](Component& c) { c.OnJointBreak(info); });
+        CallReceivers(CollectReceivers(owner, Always), [&](Component& c) { c.OnJointBreak(info); });
         owner.GetScene().Destroy(joint);
     }
 }
 
 void PhysicsSystem::SendCollision(const ContactReport& r, bool sideA) {
     Collider* self = ColliderOf(*world_, sideA ? r.colliderA : r.colliderB);
+    if (!self) return;
+    const bool begin = r.phase == ContactPhase::Begin;
+    // Most contacts are between parts nobody listens to: find the listeners before building anything.
+    const std::size_t start = CollectReceivers(ReceiverOf(*self), begin ? HearsEnter : HearsStay);
     Collider* other = ColliderOf(*world_, sideA ? r.colliderB : r.colliderA);
-    if (!self || !other) return;
+    if (start == receivers_.size() || !other) {
+        receivers_.resize(start);
+        return;
+    }
     const float sign = sideA ? 1.0f : -1.0f;
-    Collision col;
+    // One report object reused for every pair: its point list keeps its room between steps.
+    Collision& col = collision_;
     col.collider.Reset(other);
     col.object.Reset(&other->GetObject());
     col.rigidbody.Reset(other->AttachedBody());
     col.impulse = r.impulse * sign;
     col.relativeVelocity = r.relativeVelocity * sign;
+    col.contacts.clear();
     for (const ContactPointInfo& p : r.points) col.contacts.push_back({p.position, p.normal * sign});
-    const bool begin = r.phase == ContactPhase::Begin;
-    ForEachReceiver(ReceiverOf(*self), [&](Component& c) {
+    CallReceivers(start, [&](Component& c) {
         if (begin) c.OnCollisionEnter(col);
         else c.OnCollisionStay(col);
     });
 }
 
 void PhysicsSystem::DispatchContacts() {
-    // Copied: a hook may create or destroy colliders, which must not disturb this walk.
-    std::vector<ContactReport> reports(world_->Contacts().begin(), world_->Contacts().end());
-    for (const ContactReport& r : reports) {
-        SendCollision(r, true);
-        SendCollision(r, false);
+    // The reports stay put until the next step, whatever the hooks create or destroy; read by
+    // index all the same, so nothing here depends on the span outliving a hook.
+    const std::size_t count = world_->Contacts().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SendCollision(world_->Contacts()[i], true);
+        SendCollision(world_->Contacts()[i], false);
     }
 }
 
 void PhysicsSystem::DispatchTriggers() {
-    std::vector<TriggerReport> reports(world_->Triggers().begin(), world_->Triggers().end());
-    for (const TriggerReport& r : reports) {
+    const std::size_t count = world_->Triggers().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TriggerReport r = world_->Triggers()[i];
         Collider* trigger = ColliderOf(*world_, r.trigger);
         Collider* other = ColliderOf(*world_, r.other);
         if (!trigger || !other) continue;
         TriggerContact entered{Ref<Component>(other), Ref<Object>(&other->GetObject())};
-        ForEachReceiver(trigger->GetObject(), [&](Component& c) { c.OnTriggerEnter(entered); });
+        CallReceivers(CollectReceivers(trigger->GetObject(), Always), [&](Component& c) { c.OnTriggerEnter(entered); });
         TriggerContact into{Ref<Component>(trigger), Ref<Object>(&trigger->GetObject())};
-        ForEachReceiver(ReceiverOf(*other), [&](Component& c) { c.OnTriggerEnter(into); });
+        CallReceivers(CollectReceivers(ReceiverOf(*other), Always), [&](Component& c) { c.OnTriggerEnter(into); });
     }
 }
 

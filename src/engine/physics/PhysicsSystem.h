@@ -4,10 +4,13 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/Types.h"
 
 namespace gr {
 
 class Collider;
+class Component;
+class Object;
 class PhysicsWorld;
 class RigidBody;
 struct ContactReport;
@@ -36,11 +39,19 @@ private:
     void DispatchTriggers();
     void RemoveFallen(Scene& scene);
     void SendCollision(const ContactReport& r, bool sideA);
+    // Appends the live components of the object that pass `hears` to receivers_ and returns where
+    // they start; CallReceivers calls fn on those still live and drops them again.
+    template <typename Hears>
+    std::size_t CollectReceivers(Object& object, Hears hears);
+    template <typename Fn>
+    void CallReceivers(std::size_t start, Fn fn);
 
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<Ref<RigidBody>> bodies_;  // parents before children
     std::vector<Ref<Collider>> colliders_;
     bool bodiesSorted_ = true;
+    std::vector<Ref<Component>> receivers_;
+    Collision collision_;
 };
 
 }  // namespace gr

@@ -290,6 +290,11 @@ bool PhysicsWorld::IsSleeping(BodyHandle h) const {
 }
 
 
+float PhysicsWorld::StillTime(BodyHandle h) const {
+    const BodyRecord* b = bodies_->Get(h);
+    return b ? b->rigid->getDeactivationTime() : 0.0f;
+}
+
 ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyHandle body) {
     BodyRecord* b = nullptr;
     if (body) {
@@ -396,7 +401,7 @@ void PhysicsWorld::SetBreakForce(JointHandle h, float force) {
         if (j) guard_->Accept(GuardKind::Value, force);
         return;
     }
-    j->breakForce = force;
+    joints_->SetBreakForce(*j, force);
 }
 
 float PhysicsWorld::BreakForce(JointHandle h) const {

@@ -100,6 +100,8 @@ public:
     bool IsPlanar(BodyHandle body) const;
     void SetNeverSleep(BodyHandle body, bool neverSleep);
     bool IsSleeping(BodyHandle body) const;
+    // Seconds the body has stayed below its sleep speeds; it falls asleep after 2 s.
+    float StillTime(BodyHandle body) const;
 
     // Colliders. Returns an invalid handle when the shape is unusable (logged).
     ColliderHandle CreateCollider(const ColliderDesc& desc, BodyHandle body = {});
@@ -121,7 +123,8 @@ public:
     std::pair<BodyHandle, BodyHandle> JointBodies(JointHandle joint) const;
     void SetBreakForce(JointHandle joint, float force);
     float BreakForce(JointHandle joint) const;
-    // The larger force the joint applied to either of its bodies in the last step, N.
+    // The larger force the joint applied to either of its bodies in the last step, N; 0 for a joint
+    // that can never break and was made without measureForce.
     float AppliedForce(JointHandle joint) const;
     void SetHingeMotor(JointHandle joint, bool enabled, float targetVelocity, float maxTorque);
     float HingeAngle(JointHandle joint) const;

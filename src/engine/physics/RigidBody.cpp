@@ -63,6 +63,11 @@ void RigidBody::SetMass(float m) {
     if (world_) world_->SetMass(body_, m);
 }
 
+void RigidBody::SetNeverSleep(bool never) {
+    neverSleep = never;
+    if (world_) world_->SetNeverSleep(body_, never);
+}
+
 void RigidBody::AddForce(const glm::vec3& f) {
     if (world_) world_->AddForce(body_, f);
 }
@@ -104,12 +109,20 @@ void RigidBody::SyncFromObject() {
 
 void RigidBody::SyncToObject() {
     if (!world_ || !body_ || isKinematic) return;
+    // A sleeping body did not move. The step that put it to sleep still moved it, so it is
+    // written once more after falling asleep, then left alone until it wakes, unless a parent
+    // that moved took the object with it.
+    const bool sleeping = world_->IsSleeping(body_);
+    if (sleeping && syncedAsleep_ && GetTransform().Position() == syncedPosition_ &&
+        GetTransform().Rotation() == syncedRotation_)
+        return;
+    syncedAsleep_ = sleeping;
     const Pose pose = world_->GetPose(body_);
-    GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
-    // Read back what the transform holds, so float round trips through a parent never look like
+    // Kept as the transform reads it back, so float round trips through a parent never look like
     // a move by game code.
-    syncedPosition_ = GetTransform().Position();
-    syncedRotation_ = GetTransform().Rotation();
+    syncedPosition_ = pose.position;
+    syncedRotation_ = pose.rotation;
+    GetTransform().SetPositionAndRotationReadBack(syncedPosition_, syncedRotation_);
 }
 
 void RigidBody::UpdateEnabled() {

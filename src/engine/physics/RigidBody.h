@@ -57,6 +57,9 @@ public:
     void SetKinematic(bool kinematic);
     bool IsKinematic() const { return isKinematic; }
     void SetMass(float m);
+    // Off: the body may sleep once it has been still for a while; a hit, a force, a pose set by
+    // code or a joint change wakes it.
+    void SetNeverSleep(bool never);
     void AddForce(const glm::vec3& worldForce);
     void AddRelativeTorque(const glm::vec3& localTorque);
     void AddTorque(const glm::vec3& worldTorque);
@@ -80,6 +83,7 @@ private:
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1, 0, 0, 0};
     bool bodyEnabled_ = true;
+    bool syncedAsleep_ = false;  // the object holds the pose the body fell asleep in
     int depth_ = 0;
 };
 

@@ -58,8 +58,11 @@ bool SdlWindow::TryCreate(const WindowOptions& options, GlContextKind kind) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The renderer draws into its own (multisampled) targets; the window needs colour only.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The renderer draws the scene into its own targets unless it was asked to draw straight in.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthBits);
+    // A window drawn into also takes the multisampled scene's resolve, which GL ES allows only
+    // between equal colour formats: the targets are RGBA8, so the window gets alpha too.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.depthBits > 0 ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -82,6 +85,7 @@ bool SdlWindow::TryCreate(const WindowOptions& options, GlContextKind kind) {
     context_ = context;
     kind_ = kind;
     SDL_GL_MakeCurrent(window, context);
+    if (options.depthBits <= 0 || SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits_) != 0) depthBits_ = 0;
     // Adaptive vsync first, then plain; the offscreen driver has neither and runs unthrottled.
     vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -134,7 +138,10 @@ void* SdlWindow::GetProcAddress(const char* name) const { return SDL_GL_GetProcA
 
 void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsWindow(window_), title.c_str()); }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(AsWindow(window_)); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(AsWindow(window_));
+    ++presents_;
+}
 
 WindowEvents SdlWindow::PumpEvents(Input& input) {
     WindowEvents out;

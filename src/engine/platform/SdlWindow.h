@@ -20,6 +20,10 @@ struct WindowOptions {
     bool highDpi = true;
     bool vsync = true;
     bool hidden = false;
+    // Bits of depth buffer on the window itself: needed only by a renderer that draws the scene
+    // straight into the window without multisampling (GlRendererOptions::drawToWindow). A window
+    // with a depth buffer also gets an alpha channel, so that a multisampled scene resolves into it.
+    int depthBits = 0;
     GlContextRequest context = GlContextRequest::Auto;
 };
 
@@ -58,6 +62,10 @@ public:
     std::string GlRendererName() const;
     void* GetProcAddress(const char* name) const;
     bool VsyncEnabled() const { return vsync_; }
+    // What the window's framebuffer really got (0 when none was asked for or the driver gave none).
+    int DepthBits() const { return depthBits_; }
+    // Frames presented so far: after a present the back buffer's content is undefined.
+    long PresentCount() const { return presents_; }
     void SetTitle(const std::string& title);
 
     // The name of the SDL video driver in use ("x11", "offscreen", ...).
@@ -73,6 +81,8 @@ private:
     GlContextKind kind_ = GlContextKind::None;
     bool paused_ = false;
     bool vsync_ = false;
+    int depthBits_ = 0;
+    long presents_ = 0;
     bool ownsVideo_ = false;
 };
 

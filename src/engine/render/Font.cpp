@@ -20,6 +20,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/FontCache.h"
 
 namespace gr {
@@ -30,30 +31,30 @@ constexpr unsigned char kOnEdge = 128;
 constexpr int kAtlasWidth = 512;
 constexpr std::uint32_t kFallback = '?';
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Text is measured and laid out every frame: lines and code points are walked in place, with
+// nothing collected on the heap.
+template <typename Fn>
+void ForEachLine(std::string_view text, Fn fn) {
     std::size_t start = 0;
     while (true) {
-        std::size_t nl = text.find('\n', start);
+        const std::size_t nl = text.find('\n', start);
         if (nl == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
+            fn(text.substr(start));
+            return;
         }
-        lines.push_back(text.substr(start, nl - start));
+        fn(text.substr(start, nl - start));
         start = nl + 1;
     }
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
-    std::vector<std::uint32_t> out;
-    out.reserve(text.size());
+// Malformed bytes come out as U+FFFD, one per byte.
+template <typename Fn>
+void ForEachCodepoint(std::string_view text, Fn fn) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            out.push_back(c);
+            fn(std::uint32_t(c));
             ++i;
             continue;
         }
@@ -76,13 +77,21 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD);
+            fn(std::uint32_t(0xFFFD));
             ++i;
             continue;
         }
-        out.push_back(cp);
+        fn(cp);
         i += extra + 1;
     }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<std::uint32_t> out;
+    out.reserve(text.size());
+    ForEachCodepoint(text, [&](std::uint32_t cp) { out.push_back(cp); });
     return out;
 }
 
@@ -104,13 +113,13 @@ std::string Font::DefaultPath(const std::string& contentDir) { return contentDir
 std::shared_ptr<Font> Font::LoadDefault(const std::string& contentDir) { return LoadFile(DefaultPath(contentDir)); }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize, const std::string& cacheFolder) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         Log::Error("Font: cannot open {}", path);
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_.assign(bytes->begin(), bytes->end());
     font->info_ = std::make_unique<stbtt_fontinfo>();
     int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (font->data_.size() < 12 || offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {
@@ -223,35 +232,38 @@ float Font::OutlineThreshold(float outlinePixels, float size) const {
 float Font::LineWidth(std::string_view line, float size) const {
     float width = 0.0f;
     std::uint32_t prev = 0;
-    for (std::uint32_t cp : DecodeUtf8(line)) {
+    ForEachCodepoint(line, [&](std::uint32_t cp) {
         const Glyph* g = Find(cp);
-        if (g == nullptr) continue;
+        if (g == nullptr) return;
         if (prev != 0) width += Kern(prev, cp);
         width += g->advance;
         prev = cp;
-    }
+    });
     return width * size / bakeSize_;
 }
 
 glm::vec2 Font::Measure(std::string_view utf8, float size) const {
     if (utf8.empty()) return glm::vec2(0.0f);
-    std::vector<std::string_view> lines = SplitLines(utf8);
     float width = 0.0f;
-    for (std::string_view line : lines) width = std::max(width, LineWidth(line, size));
-    return glm::vec2(width, BlockHeight(int(lines.size()), size));
+    int lines = 0;
+    ForEachLine(utf8, [&](std::string_view line) {
+        width = std::max(width, LineWidth(line, size));
+        ++lines;
+    });
+    return glm::vec2(width, BlockHeight(lines, size));
 }
 
 void Font::Layout(std::string_view utf8, float size, glm::vec2 origin, TextAlign align,
                   std::vector<GlyphQuad>& out) const {
     const float k = size / bakeSize_;
     float baseline = origin.y + ascent_ * k;
-    for (std::string_view line : SplitLines(utf8)) {
+    ForEachLine(utf8, [&](std::string_view line) {
         float width = LineWidth(line, size);
         float pen = origin.x - (align == TextAlign::Center ? width * 0.5f : align == TextAlign::Right ? width : 0.0f);
         std::uint32_t prev = 0;
-        for (std::uint32_t cp : DecodeUtf8(line)) {
+        ForEachCodepoint(line, [&](std::uint32_t cp) {
             const Glyph* g = Find(cp);
-            if (g == nullptr) continue;
+            if (g == nullptr) return;
             if (prev != 0) pen += Kern(prev, cp) * k;
             if (g->size.x > 0.0f) {
                 GlyphQuad q;
@@ -263,9 +275,9 @@ void Font::Layout(std::string_view utf8, float size, glm::vec2 origin, TextAlign
             }
             pen += g->advance * k;
             prev = cp;
-        }
+        });
         baseline += LineHeight(size);
-    }
+    });
 }
 
 void Font::LayoutInBox(std::string_view utf8, float size, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,

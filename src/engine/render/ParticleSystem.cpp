@@ -8,10 +8,6 @@
 
 namespace gr {
 
-void ParticleSystem::RegisterPreset(const std::string& name, ParticleSettings settings) {
-    ParticlePresets::Register(name, std::move(settings));
-}
-
 void ParticleSystem::Awake() {
     if (const ParticleSettings* settings = ParticlePresets::Find(preset)) emitter_.Settings() = *settings;
     else if (!preset.empty()) Log::Warning("unknown particle preset '{}' on {}", preset, GetObject().Path());

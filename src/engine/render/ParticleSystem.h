@@ -21,10 +21,6 @@ public:
             .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
     }
 
-    // Adds or replaces a named preset (the same table as ParticlePresets); read when a particle
-    // system wakes. Register at start-up.
-    static void RegisterPreset(const std::string& name, ParticleSettings settings);
-
     void Awake() override;
     void Play();
     void Stop(bool clear = false);

@@ -44,11 +44,21 @@ CameraComponent* RenderSystem::MainCamera() {
 void RenderSystem::BeginFixedStep(Scene&) {
     Purge(meshes_);
     Purge(cameras_);
+    if (!buildFrames) {
+        if (recordingPoses_) {
+            for (auto& m : meshes_) m->drawPose.Forget();
+            for (auto& c : cameras_) c->drawPose.Forget();
+        }
+        recordingPoses_ = false;
+        return;
+    }
+    recordingPoses_ = true;
     for (auto& m : meshes_) m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
     for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }
 
 void RenderSystem::FixedStep(Scene&, float) {
+    if (!recordingPoses_) return;
     for (auto& m : meshes_)
         if (m) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
     for (auto& c : cameras_)

@@ -37,9 +37,22 @@ glm::vec2 Canvas::Size() const {
     return s > 0.0f ? ScreenSize() / s : referenceResolution;
 }
 
-LayoutFrame Canvas::RootFrame() const {
+LayoutFrame Canvas::FullFrame() const {
     LayoutFrame f;
     f.localMax = Size();
+    return f;
+}
+
+LayoutFrame Canvas::RootFrame() const {
+    LayoutFrame f = FullFrame();
+    const UiSystem* ui = GetScene().Get<UiSystem>();
+    const float s = ScaleFactor();
+    if (!ui || s <= 0.0f) return f;
+    const glm::vec4 inset = ui->SafeArea() / s;  // left, top, right, bottom; canvas y runs up
+    f.localMin = glm::vec2(inset.x, inset.w);
+    f.localMax -= glm::vec2(inset.z, inset.y);
+    // Insets wider than the screen leave an empty frame rather than a negative one.
+    f.localMax = glm::max(f.localMax, f.localMin);
     return f;
 }
 

@@ -36,7 +36,10 @@ public:
     float ScaleFactor() const;
     // The canvas's extent in canvas units.
     glm::vec2 Size() const;
+    // What the canvas's children are laid out in: the canvas less the screen's safe-area insets.
     LayoutFrame RootFrame() const;
+    // The whole canvas, for the few elements that must reach every edge (a full-screen dim).
+    LayoutFrame FullFrame() const;
 
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
     glm::vec2 ScreenToCanvas(glm::vec2 screenPoint) const;

@@ -46,7 +46,10 @@ std::optional<LayoutFrame> RectTransform::FrameOf(const Object& object) {
 
 LayoutFrame RectTransform::ChildFrame(const Object& child, const LayoutFrame& parent) {
     const RectTransform* rt = child.GetComponent<RectTransform>();
-    return rt ? rt->FrameIn(parent) : parent;
+    if (!rt) return parent;
+    if (rt->fullScreen)
+        if (const Canvas* canvas = Canvas::RootOf(child)) return rt->FrameIn(canvas->FullFrame());
+    return rt->FrameIn(parent);
 }
 
 Canvas* RectTransform::GetCanvas() const { return Canvas::RootOf(GetObject()); }
@@ -83,7 +86,8 @@ void RectTransform::Fields(FieldTable<RectTransform>& t) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Field("pivot", &RectTransform::pivot);
+        .Field("pivot", &RectTransform::pivot)
+        .Field("fullScreen", &RectTransform::fullScreen);
 }
 
 void RectTransform::SetParentKeepingRect(Object& parent) {

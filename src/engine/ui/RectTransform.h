@@ -28,6 +28,9 @@ public:
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
     glm::vec2 pivot{0.5f};
+    // Laid out in the whole canvas instead of its parent, safe-area insets ignored: for a dim or
+    // a backdrop that must reach every edge of the screen. Anchors and sizes then refer to the canvas.
+    bool fullScreen = false;
 
     void SetAnchors(glm::vec2 min, glm::vec2 max) {
         anchorMin = min;

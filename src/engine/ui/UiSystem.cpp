@@ -28,6 +28,8 @@ void UiSystem::HookInput(Input* input) {
 
 void UiSystem::SetScreenSize(glm::vec2 pixels) { screenSize_ = glm::max(pixels, glm::vec2(0.0f)); }
 
+void UiSystem::SetSafeArea(glm::vec4 insets) { safeArea_ = glm::max(insets, glm::vec4(0.0f)); }
+
 void UiSystem::BeginFrame(Scene& scene) {
     HookInput(scene.Get<Input>());
     if (hookedInput_) dispatcher_.Process(scene, *hookedInput_);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/SceneSystem.h"
 #include "engine/render/FrameDesc.h"
@@ -36,6 +37,10 @@ public:
     // The window's drawable size in pixels; keep it equal to the renderer's surface.
     void SetScreenSize(glm::vec2 pixels);
     glm::vec2 ScreenSize() const { return screenSize_; }
+    // Pixels along each edge (left, top, right, bottom) that a notch or rounded corner may hide.
+    // Canvases lay their content out inside the rest; negative values count as zero.
+    void SetSafeArea(glm::vec4 insets);
+    glm::vec4 SafeArea() const { return safeArea_; }
     void SetDragThreshold(float pixels) { dispatcher_.dragThreshold = pixels; }
 
     void BeginFrame(Scene& scene) override;
@@ -66,6 +71,7 @@ private:
     Scene& scene_;
     Input* hookedInput_ = nullptr;
     glm::vec2 screenSize_{1280.0f, 720.0f};
+    glm::vec4 safeArea_{0.0f};
     PointerDispatcher dispatcher_;
 };
 

@@ -111,17 +111,37 @@ void CollectMatches(Object& o, const std::vector<std::string>& segments, std::ve
     if (PathEndsWith(o, segments)) out.push_back(&o);
 }
 
+
+// The walks that run every frame reuse one list per thread instead of building a new one.
+std::vector<Canvas*>& CanvasScratch() {
+    thread_local std::vector<Canvas*> scratch;
+    return scratch;
+}
+
 }  // namespace
+
+void UiTree::Canvases(const Scene& scene, std::vector<Canvas*>& out, bool includeInactive) {
+    out.clear();
+    for (Object* root : scene.Roots()) CollectCanvases(*root, includeInactive, out);
+    // Stable by sortOrder: canvases of equal order keep scene order. An insertion sort, since
+    // there are a handful and the usual sort would take a buffer from the heap.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
+}
 
 std::vector<Canvas*> UiTree::Canvases(const Scene& scene, bool includeInactive) {
     std::vector<Canvas*> out;
-    for (Object* root : scene.Roots()) CollectCanvases(*root, includeInactive, out);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    Canvases(scene, out, includeInactive);
     return out;
 }
 
 UiTree::Hit UiTree::HitTest(const Scene& scene, glm::vec2 point) {
-    std::vector<Canvas*> canvases = Canvases(scene);
+    std::vector<Canvas*>& canvases = CanvasScratch();
+    Canvases(scene, canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         if (Object* hit = HitInSubtree(canvas.GetObject(), canvas.RootFrame(), canvas, point)) return {hit, &canvas};
@@ -130,7 +150,9 @@ UiTree::Hit UiTree::HitTest(const Scene& scene, glm::vec2 point) {
 }
 
 void UiTree::Emit(const Scene& scene, FrameDesc& frame) {
-    for (Canvas* canvas : Canvases(scene)) {
+    std::vector<Canvas*>& canvases = CanvasScratch();
+    Canvases(scene, canvases);
+    for (Canvas* canvas : canvases) {
         DrawState state;
         state.canvas = canvas;
         state.pixelsPerUnit = canvas->ScaleFactor();

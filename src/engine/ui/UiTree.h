@@ -27,6 +27,8 @@ public:
 
     // Root canvases in draw order; with includeInactive also hidden or disabled ones.
     static std::vector<Canvas*> Canvases(const Scene& scene, bool includeInactive = false);
+    // The same into `out` (cleared first), for callers that keep the list between frames.
+    static void Canvases(const Scene& scene, std::vector<Canvas*>& out, bool includeInactive = false);
     // The topmost element under a screen point with a graphic that takes pointer input.
     static Hit HitTest(const Scene& scene, glm::vec2 screenPoint);
     static void Emit(const Scene& scene, FrameDesc& frame);

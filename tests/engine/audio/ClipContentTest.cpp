@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace gr {
@@ -52,8 +55,9 @@ TEST(ClipContent, EveryFileSynthesisesDeterministicallyWithinBounds) {
         EXPECT_TRUE(std::all_of(a->Samples().begin(), a->Samples().end(), [](float s) { return std::isfinite(s); }));
         const auto& s = a->Samples();
         if (a->Loopable()) {
-            EXPECT_GE(a->LengthSeconds(), 8.0f);
-            EXPECT_LE(a->LengthSeconds(), 16.0f);
+            // A theme plays through a whole level before it comes round again.
+            EXPECT_GE(a->LengthSeconds(), 40.0f);
+            EXPECT_LE(a->LengthSeconds(), 60.0f);
             EXPECT_LE(std::fabs(s.front() - s.back()), NeighbourStepQuantile(s, 0.9));
         } else {
             EXPECT_GE(a->LengthSeconds(), 0.01f);
@@ -67,6 +71,40 @@ TEST(ClipContent, EveryFileSynthesisesDeterministicallyWithinBounds) {
         }
     }
     EXPECT_TRUE(log.Sink().Lines().empty());
+}
+
+// Mean of |s[i] - s[i + shift]| around the loop, over the mean of |s[i]|: near 0 when the clip
+// repeats itself after `shift` samples.
+double ShiftedDifference(const std::vector<float>& s, std::size_t shift) {
+    double diff = 0.0, level = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        diff += std::fabs(s[i] - s[(i + shift) % s.size()]);
+        level += std::fabs(s[i]);
+    }
+    return level > 0.0 ? diff / level : 0.0;
+}
+
+// A long loop made of one short phrase played over and over would still repeat every few
+// seconds: no whole number of bars under 40 s may bring the music back to where it was.
+TEST(ClipContent, NoThemeRepeatsItselfWithinFortySeconds) {
+    int themes = 0;
+    for (const auto& file : ContentFiles()) {
+        std::ifstream in(file);
+        const auto params = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(params) << file;
+        if (params->value("kind", "") != "music") continue;
+        SCOPED_TRACE(file.filename().string());
+        const auto clip = ClipSynth::FromFile(file.string());
+        ASSERT_TRUE(clip);
+        const double barSeconds = params->value("beatsPerBar", 4) * 60.0 / params->value("tempo", 120.0);
+        const auto& s = clip->Samples();
+        for (int bars = 1; bars * barSeconds < 40.0; ++bars) {
+            const auto shift = static_cast<std::size_t>(std::llround(bars * barSeconds * clip->SampleRate()));
+            EXPECT_GT(ShiftedDifference(s, shift), 0.2) << "the music repeats after " << bars << " bars";
+        }
+        ++themes;
+    }
+    EXPECT_GE(themes, 4);
 }
 
 TEST(ClipContent, LibraryHoldsEveryClipTheGameNames) {

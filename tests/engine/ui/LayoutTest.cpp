@@ -39,6 +39,35 @@ TEST_F(LayoutTest, RectsFollowAnchorsPivotAndSizeOnAScaledCanvas) {
     }
 }
 
+// A notch-safe margin moves everything laid out against an edge inwards by that many pixels
+// (left 96, top 12, right 40, bottom 0 on a 1280 x 720 screen: 2/3 pixel per canvas unit), a
+// full-screen element still reaches every edge, and the pointer meets what is drawn.
+TEST_F(LayoutTest, SafeAreaInsetsMoveTheLayoutInAndFullScreenElementsIgnoreThem) {
+    ui.SetSafeArea({96.0f, 12.0f, 40.0f, -5.0f});  // a negative inset counts as none
+    EXPECT_EQ(ui.SafeArea(), glm::vec4(96.0f, 12.0f, 40.0f, 0.0f));
+    Object* canvas = &MakeCanvas()->GetObject();
+    RectTransform* bottomLeft = MakeRect("BottomLeft", canvas, {0, 0}, {150, 150}, {0, 0}, {0, 0});
+    RectTransform* topRight = MakeRect("TopRight", canvas, {0, 0}, {150, 150}, {1, 1}, {1, 1});
+    RectTransform* screen = MakeRect("Screen", canvas, {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    screen->anchorMax = glm::vec2(1.0f);
+    RectTransform* dim = MakeRect("Dim", &screen->GetObject(), {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    dim->anchorMax = glm::vec2(1.0f);
+    dim->fullScreen = true;
+    ExpectRect(bottomLeft->ScreenRect(), {96, 620}, {196, 720}, "bottom left");
+    ExpectRect(topRight->ScreenRect(), {1140, 12}, {1240, 112}, "top right");
+    ExpectRect(screen->ScreenRect(), {96, 12}, {1240, 720}, "a screen stretched over the canvas");
+    ExpectRect(dim->ScreenRect(), {0, 0}, {1280, 720}, "a full-screen dim inside it");
+
+    bottomLeft->GetObject().AddComponent<Image>();
+    EXPECT_EQ(ui.HitTest({120, 700}), &bottomLeft->GetObject());
+    EXPECT_EQ(ui.HitTest({60, 700}), nullptr) << "the strip under the notch is not the button";
+
+    ui.SetSafeArea({4000.0f, 0.0f, 4000.0f, 0.0f});  // wider than the screen: an empty layout, no negative sizes
+    const PixelRect squeezed = screen->ScreenRect();
+    EXPECT_GE(squeezed.Size().x, 0.0f);
+    ExpectRect(dim->ScreenRect(), {0, 0}, {1280, 720}, "the dim with absurd insets");
+}
+
 TEST_F(LayoutTest, ChildrenLayOutInTheirParentAndFollowItsScaleAboutThePivot) {
     Object* canvas = &MakeCanvas()->GetObject();
     RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {600, 400});

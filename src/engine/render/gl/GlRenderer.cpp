@@ -28,6 +28,8 @@ struct GlRenderer::Impl {
     GlOverlayPass overlay;
     GlFrameStats stats;
     bool hasFrame = false;
+    std::function<long()> presentCount;
+    long drawnBeforePresent = 0;  // presentCount() when the last frame was drawn
     bool reportedViewport = false;
 
     ~Impl() {
@@ -71,10 +73,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const ProcLoader& loader, SizeQue
     if (!m.gl.Load(loader)) return nullptr;
     m.flavour = options.gles ? GlslFlavour::Es300 : GlslFlavour::Core330;
     m.surfaceSize = std::move(surfaceSize);
+    m.presentCount = options.presentCount;
     m.gl.GetError();  // drop anything left over by context creation
     int samples = options.msaaSamples;
     if (samples == GlRendererOptions::kAutoMsaa) samples = IsSoftwareRasteriser(m.gl) ? 0 : 4;
-    m.targets.Init(m.gl, samples);
+    m.targets.Init(m.gl, samples, options.drawToWindow, options.windowDepthBits);
     if (!m.sky.Build(m.gl, m.flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) return nullptr;
     if (!m.meshes.Init(m.gl, m.flavour) || !m.particles.Init(m.gl, m.flavour) || !m.overlay.Init(m.gl, m.flavour)) {
         return nullptr;
@@ -85,11 +88,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const ProcLoader& loader, SizeQue
     return r;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples, bool drawToWindow) {
     GlRendererOptions options;
     options.gles = window.ContextKind() == GlContextKind::Es30;
     options.msaaSamples = msaaSamples;
+    options.drawToWindow = drawToWindow;
+    options.windowDepthBits = window.DepthBits();
     SdlWindow* w = &window;
+    options.presentCount = [w]() { return w->PresentCount(); };
     return Create([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
                   options);
 }
@@ -99,6 +105,8 @@ glm::ivec2 GlRenderer::SurfaceSize() const {
 }
 
 int GlRenderer::MsaaSamples() const { return impl_->targets.Samples(); }
+
+bool GlRenderer::DrawsToWindow() const { return impl_->targets.DrawsToWindow(); }
 
 const GlFrameStats& GlRenderer::LastFrameStats() const { return impl_->stats; }
 
@@ -149,11 +157,16 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     // first frame cleanly draws the rest the same way.
     if (!m.hasFrame) gl.CheckErrors("first frame");
     m.hasFrame = true;
+    if (m.presentCount) m.drawnBeforePresent = m.presentCount();
 }
 
 bool GlRenderer::ReadPixels(PixelImage& out) {
     if (!impl_->hasFrame) {
         Log::Warning("Renderer: no frame drawn yet");
+        return false;
+    }
+    if (impl_->targets.DrawsToWindow() && impl_->presentCount && impl_->presentCount() != impl_->drawnBeforePresent) {
+        Log::Warning("Renderer: the last frame went to the window and was presented; draw one before reading it");
         return false;
     }
     return impl_->targets.Read(out);

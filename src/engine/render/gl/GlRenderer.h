@@ -16,6 +16,16 @@ struct GlRendererOptions {
     // a software rasteriser, where 4 samples cost about 60 % more time per frame.
     int msaaSamples = kAutoMsaa;
     static constexpr int kAutoMsaa = -1;
+    // Draw straight into the window's framebuffer, saving a full-screen image and its copy per
+    // frame. Without MSAA this needs the window's own depth buffer (`windowDepthBits` of 16 or
+    // more), else the frame is drawn off screen as usual. ReadPixels and Screenshot then read the
+    // window's back buffer, so they must come before the window presents (after it they fail,
+    // given `presentCount`): leave it off where pictures are taken.
+    bool drawToWindow = false;
+    int windowDepthBits = 0;
+    // The window's presents so far. With it, reading a frame drawn into the window after the
+    // window presented it fails instead of returning whatever the driver left there.
+    std::function<long()> presentCount;
 };
 
 struct GlFrameStats {
@@ -35,7 +45,8 @@ public:
     static std::unique_ptr<GlRenderer> Create(const ProcLoader& loader, SizeQuery surfaceSize,
                                               const GlRendererOptions& options = {});
     // For the window's current context, in the shading language its context kind needs.
-    static std::unique_ptr<GlRenderer> Create(SdlWindow& window, int msaaSamples = GlRendererOptions::kAutoMsaa);
+    static std::unique_ptr<GlRenderer> Create(SdlWindow& window, int msaaSamples = GlRendererOptions::kAutoMsaa,
+                                              bool drawToWindow = false);
     ~GlRenderer() override;
 
     void Draw(const FrameDesc& frame) override;
@@ -47,6 +58,8 @@ public:
     // Waits until the GPU finished everything submitted (for measuring).
     void Finish();
     int MsaaSamples() const;
+    // True while frames go straight into the window (asked for, and possible here).
+    bool DrawsToWindow() const;
     const GlFrameStats& LastFrameStats() const;
 
 private:

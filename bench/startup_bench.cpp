@@ -1,0 +1,166 @@
+// The real program as a player's device starts it: each iteration spawns the game binary and
+// times the whole process. "Cold" runs start on an empty data folder, so the clip and font caches
+// are built first; "warm" runs reuse a folder that an earlier run filled. A run that does not end
+// with status 0 (a signal included) stops the benchmark with an error.
+//   BM_Headless:   --headless --frames 1: start, one frame, exit                  goal 50 ms
+//   BM_Offscreen:  a window on SDL's offscreen driver, the GL renderer, one drawn
+//                  and presented frame, exit                                      goal 150 ms
+//   BM_Level1Drive: --automation: START, hold the drive key until level 1 is won,
+//                  quit                                                           goal 150 ms
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/BenchSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The process with stdin and stdout on pipes (stderr goes nowhere: the log is in the data dir).
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<std::string> envText;
+        for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+        for (const std::string& e : extraEnv) envText.push_back(e);
+        std::vector<char*> envp;
+        for (std::string& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toChild_ = fdopen(in[1], "w");
+        fromChild_ = fdopen(out[0], "r");
+    }
+    ~Child() {
+        CloseInput();
+        if (fromChild_) fclose(fromChild_);
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return pid_ > 0 && toChild_ && fromChild_; }
+    void Send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), toChild_);
+        std::fflush(toChild_);
+    }
+    // One reply line; empty at the end of the output.
+    std::string Line() {
+        std::string line;
+        for (int c; (c = std::fgetc(fromChild_)) != EOF && c != '\n';) line.push_back(char(c));
+        return line;
+    }
+    void CloseInput() {
+        if (toChild_) fclose(toChild_);
+        toChild_ = nullptr;
+    }
+    // True when the process exited by itself with status 0.
+    bool ExitedCleanly() {
+        CloseInput();
+        int status = 0;
+        waited_ = waitpid(pid_, &status, 0) == pid_;
+        return waited_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    FILE* toChild_ = nullptr;
+    FILE* fromChild_ = nullptr;
+};
+
+std::vector<std::string> Args(const std::string& dataDir, std::vector<std::string> rest) {
+    std::vector<std::string> args{GR_GAME_BINARY, "--data-dir", dataDir};
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
+const std::vector<std::string> kOffscreenEnv{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+// One headless frame, then exit.
+bool Headless(const std::string& dir) {
+    Child child(Args(dir, {"--headless", "--frames", "1"}), {});
+    return child.Started() && child.ExitedCleanly();
+}
+
+// One frame drawn by the GL renderer into an offscreen window.
+bool Offscreen(const std::string& dir) {
+    Child child(Args(dir, {"--frames", "1"}), kOffscreenEnv);
+    return child.Started() && child.ExitedCleanly();
+}
+
+// START, the drive key held, frames in short bursts until the state says the level is won.
+bool Level1Drive(const std::string& dir) {
+    Child child(Args(dir, {"--headless", "--automation", "--level", "0"}), kOffscreenEnv);
+    if (!child.Started()) return false;
+    // START works once the scene has run a frame.
+    child.Send(R"({"cmd":"frames","n":1})");
+    child.Send(R"({"cmd":"start"})");
+    child.Send(R"({"cmd":"drive","hold":true})");
+    for (int i = 0; i < 3; ++i)
+        if (child.Line().find(R"("ok":true)") == std::string::npos) return false;
+    bool won = false;
+    for (int burst = 0; burst < 200 && !won; ++burst) {
+        child.Send(R"({"cmd":"frames","n":15})");
+        child.Send(R"({"cmd":"state"})");
+        if (child.Line().find(R"("ok":true)") == std::string::npos) return false;
+        const std::string state = child.Line();
+        if (state.empty()) return false;
+        won = state.find(R"("isVictory":true)") != std::string::npos;
+        if (state.find(R"("isDefeat":true)") != std::string::npos) return false;
+    }
+    child.Send(R"({"cmd":"quit"})");
+    return won && child.ExitedCleanly();
+}
+
+template <bool (*Run)(const std::string&)>
+void Timed(benchmark::State& state, bool cold, double goalMs) {
+    gr::bench::BenchDir warmDir;
+    if (!cold && !Run(warmDir.Path())) return state.SkipWithError("the game failed its first run");
+    for (auto _ : state) {
+        gr::bench::BenchDir coldDir;
+        const std::string& dir = cold ? coldDir.Path() : warmDir.Path();
+        const auto t0 = Clock::now();
+        const bool ok = Run(dir);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (!ok) return state.SkipWithError("the game did not end with status 0");
+    }
+    state.counters["goal_ms"] = goalMs;
+}
+
+void BM_Headless(benchmark::State& state) { Timed<Headless>(state, state.range(0) == 1, 50.0); }
+void BM_Offscreen(benchmark::State& state) { Timed<Offscreen>(state, state.range(0) == 1, 150.0); }
+void BM_Level1Drive(benchmark::State& state) { Timed<Level1Drive>(state, state.range(0) == 1, 150.0); }
+
+// Argument 0: warm caches, 1: cold (an empty data folder).
+BENCHMARK(BM_Headless)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Offscreen)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1Drive)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
