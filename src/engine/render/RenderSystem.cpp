@@ -44,11 +44,20 @@ CameraComponent* RenderSystem::MainCamera() {
 void RenderSystem::BeginFixedStep(Scene&) {
     Purge(meshes_);
     Purge(cameras_);
+    if (!buildFrames) {
+        if (recordingPoses_) {
+            for (auto& m : meshes_) m->drawPose.Forget();
+            for (auto& c : cameras_) c->drawPose.Forget();
+        }
+        recordingPoses_ = false;
+        return;
+    }
+    recordingPoses_ = true;
     // A hidden mesh is not drawn, so its poses are not kept (most of a level is hidden in places);
     // shown again, it is drawn where it stands until a whole step has passed.
     for (auto& m : meshes_) {
         if (!m->IsActiveAndEnabled()) {
-            m->drawPose = DrawPose{};
+            m->drawPose.Forget();
             continue;
         }
         m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
@@ -57,6 +66,7 @@ void RenderSystem::BeginFixedStep(Scene&) {
 }
 
 void RenderSystem::FixedStep(Scene&, float) {
+    if (!recordingPoses_) return;
     for (auto& m : meshes_)
         if (m && m->IsActiveAndEnabled()) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
     for (auto& c : cameras_)
