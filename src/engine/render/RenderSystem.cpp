@@ -53,14 +53,22 @@ void RenderSystem::BeginFixedStep(Scene&) {
         return;
     }
     recordingPoses_ = true;
-    for (auto& m : meshes_) m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    // A hidden mesh is not drawn, so its poses are not kept (most of a level is hidden in places);
+    // shown again, it is drawn where it stands until a whole step has passed.
+    for (auto& m : meshes_) {
+        if (!m->IsActiveAndEnabled()) {
+            m->drawPose.Forget();
+            continue;
+        }
+        m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    }
     for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }
 
 void RenderSystem::FixedStep(Scene&, float) {
     if (!recordingPoses_) return;
     for (auto& m : meshes_)
-        if (m) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+        if (m && m->IsActiveAndEnabled()) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
     for (auto& c : cameras_)
         if (c) c->drawPose.EndStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }

@@ -120,5 +120,18 @@ TEST_F(DrawPoseTest, ObjectsMovedOutsideTheStepsAreDrawnWhereTheyAre) {
     EXPECT_FLOAT_EQ(DrawnX(0.0f), -40.0f);
 }
 
+// Hidden meshes keep no poses; one shown again between steps is drawn where it stands, not slid
+// from where it was last seen moving.
+TEST_F(DrawPoseTest, AMeshShownAgainIsDrawnWhereItStands) {
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    Object* body = scene.Find("/Body");
+    body->SetActive(false);
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    body->SetActive(true);
+    scene.GetTime().timeScale = 0.0f;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(0.0f), body->GetTransform().Position().x);
+}
+
 }  // namespace
 }  // namespace gr
