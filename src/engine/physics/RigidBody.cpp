@@ -99,8 +99,9 @@ void RigidBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
 
 void RigidBody::SyncFromObject() {
     if (!world_ || !body_) return;
-    const glm::vec3 p = GetTransform().Position();
-    const glm::quat r = GetTransform().Rotation();
+    glm::vec3 p;
+    glm::quat r;
+    GetTransform().WorldPose(p, r);
     if (p == syncedPosition_ && r == syncedRotation_) return;
     world_->SetPose(body_, {p, r});
     syncedPosition_ = p;

@@ -20,6 +20,8 @@ public:
     void Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const;
     // Drops the recorded poses: until a whole step is recorded again the object is drawn where it is.
     void Forget() { begun_ = valid_ = false; }
+    // Whether the pose before the running step was recorded.
+    bool Begun() const { return begun_; }
 
 private:
     bool Smooths(const glm::vec3& position, const glm::quat& rotation) const;
