@@ -62,7 +62,14 @@ void RenderSystem::BeginFixedStep(Scene&) {
             m->drawPose.Forget();
             continue;
         }
-        m->GetTransform().WorldPose(p, r);
+        // Between steps most meshes stay where the last step left them: checking that nothing on
+        // the way to the root changed is cheaper than computing the pose again.
+        const Transform& t = m->GetTransform();
+        if (m->drawPoseStamp.Matches(t)) {
+            m->drawPose.BeginAtLastEnd();
+            continue;
+        }
+        t.WorldPose(p, r);
         m->drawPose.BeginStep(p, r);
     }
     for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
@@ -76,8 +83,10 @@ void RenderSystem::FixedStep(Scene&, float) {
     // none and is drawn where it is; one hidden during it is not drawn and forgotten next step.
     for (auto& m : meshes_) {
         if (!m || !m->drawPose.Begun()) continue;
-        m->GetTransform().WorldPose(p, r);
+        const Transform& t = m->GetTransform();
+        t.WorldPose(p, r);
         m->drawPose.EndStep(p, r);
+        m->drawPoseStamp.Take(t);
     }
     for (auto& c : cameras_)
         if (c) c->drawPose.EndStep(c->GetTransform().Position(), c->GetTransform().Rotation());
