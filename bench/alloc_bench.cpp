@@ -1,17 +1,22 @@
 // Heap allocations in a steady drive frame of the whole game (host, scene, physics, UI and the
 // frame build for the renderer), for the starting vehicle and the fullest one. The global
 // operator new and delete of this program count every call; each iteration is one frame, and the
-// counters give the allocations per frame (mean, and the worst frame).
+// counters give the allocations per frame (mean, and the worst frame). Allocations made by the GL
+// driver on our behalf (the software rasteriser compiles shader variants with a C++ compiler
+// library as new states show up) are counted apart: a call stack that passes through any shared
+// library other than the C and C++ runtimes is the driver's.
 //
 // GRIDRIG_ALLOC_TRACE=N prints the call stack of the first N allocations in the timed frames to
 // stderr (addresses relative to the program; `addr2line -Cfe alloc_bench` names them).
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -31,9 +36,42 @@
 namespace {
 
 std::atomic<long> gAllocations{0};
+std::atomic<long> gDriverAllocations{0};
 std::atomic<bool> gCounting{false};
 long gTraceLeft = 0;
 thread_local bool tTracing = false;
+thread_local bool tClassifying = false;
+
+// Whether a frame lies in this program.
+bool InProgram(const Dl_info& info) {
+    static const std::string self = [] {
+        Dl_info own{};
+        return dladdr(reinterpret_cast<void*>(&InProgram), &own) && own.dli_fname ? std::string(own.dli_fname) : std::string();
+    }();
+    return info.dli_fname != nullptr && self == info.dli_fname;
+}
+
+// Whether this allocation was asked for by the GL driver: the first frame that is neither in the
+// program nor in the C++ runtime decides. Our own calls pass through the program down to the
+// benchmark library or the C library's start (or through the physics library); the driver's start
+// in one of its own libraries.
+bool FromDriver() {
+    if (tClassifying) return false;
+    tClassifying = true;
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    bool driver = false;
+    Dl_info info{};
+    for (int i = 1; i < n; ++i) {
+        if (dladdr(frames[i], &info) == 0 || info.dli_fname == nullptr) continue;
+        if (InProgram(info) || std::strstr(info.dli_fname, "libstdc++")) continue;
+        for (const char* lib : {"libLLVM", "_dri.so", "libgallium", "libGL", "libEGL", "libglapi"})
+            driver = driver || std::strstr(info.dli_fname, lib) != nullptr;
+        break;
+    }
+    tClassifying = false;
+    return driver;
+}
 
 void Trace() {
     if (gTraceLeft <= 0 || tTracing) return;
@@ -48,16 +86,21 @@ void Trace() {
 }
 
 void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) {
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-        Trace();
+    if (gCounting.load(std::memory_order_relaxed) && !tClassifying) {
+        if (FromDriver()) {
+            gDriverAllocations.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            gAllocations.fetch_add(1, std::memory_order_relaxed);
+            Trace();
+        }
     }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed) && !tClassifying)
+        (FromDriver() ? gDriverAllocations : gAllocations).fetch_add(1, std::memory_order_relaxed);
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -133,6 +176,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
     long total = 0;
     long worst = 0;
     long frames = 0;
+    gDriverAllocations = 0;
     for (auto _ : state) {
         gAllocations = 0;
         gCounting = true;
@@ -144,6 +188,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
     }
     gTraceLeft = 0;
     state.counters["allocs_per_frame"] = frames ? double(total) / double(frames) : 0.0;
+    state.counters["driver_allocs_per_frame"] = frames ? double(gDriverAllocations) / double(frames) : 0.0;
     state.counters["worst_frame"] = double(worst);
     state.counters["goal"] = 0.0;
     if (const Construction* vehicle = Construction::Instance.Get())

@@ -4,6 +4,8 @@
 // draw submission; the wait for the (software) rasteriser is not timed. Skipped without a context.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "support/BenchSupport.h"
+#include "support/Vehicles.h"
 #include "vehicle/Construction.h"
 
 namespace {
@@ -117,6 +121,87 @@ void BM_DriveFrame(benchmark::State& state) {
         state.counters["parts"] = double(vehicle->constructionParts.size());
 }
 BENCHMARK(BM_DriveFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+SdlWindow* DrawnWindow() {
+    static std::unique_ptr<SdlWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.width = 1920;
+        options.height = 1080;
+        options.hidden = true;
+        options.vsync = false;
+        options.depthBits = 24;
+        return SdlWindow::Create(options);
+    }();
+    return window.get();
+}
+
+// The fullest vehicle driving with its effects (speed streaks, sparks, sounds mixed by the null
+// backend's bookkeeping), frame by frame as the desktop loop runs it: the host's frame, the GL
+// driver finishing it, the present. The figure is main-thread CPU time (the software rasteriser's
+// worker threads are not in it, the driver's work on this thread is), so the machine's other
+// load counts for little. gl:0 is the same drive with the frame description built but handed to
+// the null renderer: the game's side of the frame. Reported: the mean over the frames with a
+// physics step, and the busiest frame. gl:2 draws through the off-screen image and its copy to
+// the window, as runs that take screenshots do.
+void BM_BusiestDriveFrame(benchmark::State& state) {
+    const bool gl = state.range(0) >= 1;
+    if (gl && !DrawnWindow()) return state.SkipWithError("no GL context with the offscreen driver");
+    bench::BenchDir dir;
+    HostOptions options;
+    options.contentDir = GR_CONTENT_DIR;
+    options.dataDir = dir.Path();
+    options.logToStderr = false;
+    GameHost host(options);
+    GlRenderer* renderer = nullptr;
+    if (gl) {
+        auto r = GlRenderer::Create(*DrawnWindow(), GlRendererOptions::kAutoMsaa, state.range(0) == 1);
+        if (!r) return state.SkipWithError("no GL renderer");
+        renderer = r.get();
+        host.SetRenderer(std::move(r));
+    }
+    if (!host.Start()) return state.SkipWithError("the game did not start");
+    host.Store().SetString("ConstructionData", bench::FullVehicleLayout());
+    host.GetScene().LoadScene(0);
+    for (int i = 0; i < 5; ++i) host.Frame(kFrameTime);
+    if (!host.Ui().ClickByPath("StartButton")) return state.SkipWithError("the start button is not usable");
+    host.GetInput().InjectKey(Key::W, true);
+    for (int i = 0; i < 60; ++i) host.Frame(kFrameTime);
+
+    double worst = 0.0, stepped = 0.0, frameOnly = 0.0, finish = 0.0;
+    int steppedFrames = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs();
+        host.Frame(kFrameTime);
+        const double t1 = ThreadCpuMs();
+        if (renderer) {
+            renderer->Finish();
+            finish += ThreadCpuMs() - t1;
+            DrawnWindow()->Present();
+        }
+        const double ms = ThreadCpuMs() - t0;
+        frameOnly += t1 - t0;
+        worst = std::max(worst, ms);
+        if (host.GetScene().GetTime().fixedStepsThisFrame > 0) {
+            stepped += ms;
+            ++steppedFrames;
+        }
+    }
+    state.counters["stepped_frame_ms"] = steppedFrames ? stepped / steppedFrames : 0.0;
+    state.counters["busiest_ms"] = worst;
+    state.counters["host_frame_ms"] = frameOnly / double(state.iterations());
+    state.counters["finish_ms"] = finish / double(state.iterations());
+    state.counters["goal_ms"] = gl ? 2.0 : 0.5;
+    if (const Construction* vehicle = Construction::Instance.Get())
+        state.counters["parts"] = double(vehicle->constructionParts.size());
+}
+BENCHMARK(BM_BusiestDriveFrame)->ArgName("gl")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Host, store, services, scene and the first drawn frame, from nothing (the window, which the
 // platform opens before anything else, included once per run in the first iteration's figure).

@@ -11,9 +11,12 @@
 //
 // WorldOnlyStep is the engine's physics world alone, without the scene around it.
 // BusiestFrame runs whole frames of 1/60 s of that scene (Update on every component, the fixed
-// steps that fall in the frame, building the frame for the null renderer) and reports the worst.
+// steps that fall in the frame, building the frame for the null renderer) and reports their CPU
+// time: median, 99th percentile and the worst.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -173,7 +176,16 @@ void RawStep(benchmark::State& state) {
     state.counters["sleeping"] = sleeping;
 }
 
-// Frames of 1/60 s timed one by one: five of every six run one physics step, the sixth none.
+// CPU time of this thread, s: unlike the wall clock it leaves out the time other programs on a
+// loaded machine held the core.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Frames of 1/60 s timed one by one in CPU time: five of every six run one physics step, the
+// sixth none.
 void BusiestFrame(benchmark::State& state) {
     constexpr int kFrames = 120;
     gr::bench::Samples frames;
@@ -185,7 +197,11 @@ void BusiestFrame(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) frames.Time([&] { game->Frame(); });
+        for (int i = 0; i < kFrames; ++i) {
+            const double start = ThreadCpuSeconds();
+            game->Frame();
+            frames.Add(ThreadCpuSeconds() - start);
+        }
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/lib/CampaignPlan.h"
+#include "engine/core/Log.h"
 #include "app/lib/CampaignTally.h"
 #include "app/lib/GameHost.h"
 #include "engine/render/RenderSystem.h"
@@ -151,6 +152,8 @@ void CampaignBot::PlayLevel(CampaignLevelResult& r) {
             r.stars = std::max(r.stars, CampaignTally::StarsOfLevel(host_.GetScene()));
             // The victory screen comes up a moment after the finish, as the defeat screen does.
             for (int i = 0; i < 300 && !(UIManager::Instance && UIManager::Instance->victoriesShown > 0); ++i) Frames(1);
+            if (!(UIManager::Instance && UIManager::Instance->victoriesShown > 0))
+                Log::Error("campaign: the victory card did not show on level {}", r.level);
             if (strategy_ == Strategy::Videos && Command({{"cmd", "click"}, {"name", "TripleRewardButton"}})) WatchVideo(r);
             Command({{"cmd", "click"}, {"name", "VictoryScreen/Card/ContinueButton"}});
         } else if (outcome == Outcome::Lost) {

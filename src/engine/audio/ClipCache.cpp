@@ -9,6 +9,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace gr {
 namespace fs = std::filesystem;
@@ -50,30 +51,51 @@ std::uint64_t SampleChecksum(const std::vector<float>& samples) {
     return Fnv1a(bytes + i, size - i, Fnv1a(lanes, sizeof lanes));
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Ours, for this key, and of a length worth reading: a clip longer than ten minutes is refused
+// before anything is allocated for it.
+bool HeaderMatches(const Header& h, std::uint64_t key) {
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != ClipCache::kSynthVersion || h.key != key) return false;
+    return h.sampleRate != 0 && h.frames <= std::uint64_t(h.sampleRate) * 600;
 }
 
 }  // namespace
 
+ClipCache::Place ClipCache::PlaceOf(const std::string& path, const std::string& text) const {
+    const std::uint32_t version = kSynthVersion;
+    Place place;
+    place.key = Fnv1a(text.data(), text.size(), Fnv1a(&version, sizeof version));
+    place.name = fs::path(path).stem().string();
+    place.entry = (fs::path(folder_) / (place.name + ".clip")).string();
+    return place;
+}
+
 std::optional<AudioClip> ClipCache::Load(const std::string& path) {
     if (folder_.empty()) return ClipSynth::FromFile(path);
-    const auto text = ReadFile(path);
+    const auto text = ReadWholeFile(path);
     if (!text) return ClipSynth::FromFile(path);  // logs the read failure
-    const std::uint32_t version = kSynthVersion;
-    const std::uint64_t key = Fnv1a(text->data(), text->size(), Fnv1a(&version, sizeof version));
-    const std::string name = fs::path(path).stem().string();
-    const std::string entry = (fs::path(folder_) / (name + ".clip")).string();
-    if (auto cached = Read(entry, name, key)) {
+    const Place place = PlaceOf(path, *text);
+    if (auto cached = Read(place.entry, place.name, place.key)) {
         ++hits;
         return cached;
     }
     ++misses;
     auto clip = ClipSynth::FromFile(path);
-    if (clip) Write(entry, *clip, key);
+    if (clip) Write(place.entry, *clip, place.key);
     return clip;
+}
+
+bool ClipCache::HasEntryFor(const std::string& path) const {
+    if (folder_.empty()) return false;
+    const auto text = ReadWholeFile(path);
+    if (!text) return false;
+    const Place place = PlaceOf(path, *text);
+    std::ifstream in(place.entry, std::ios::binary);
+    Header h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (!HeaderMatches(h, place.key)) return false;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(place.entry, ec);
+    return !ec && size == sizeof h + h.frames * sizeof(float);
 }
 
 std::optional<AudioClip> ClipCache::Read(const std::string& entry, const std::string& name, std::uint64_t key) const {
@@ -81,9 +103,7 @@ std::optional<AudioClip> ClipCache::Read(const std::string& entry, const std::st
     if (!in) return std::nullopt;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key) return std::nullopt;
-    // A clip longer than ten minutes is not ours: refuse before allocating for it.
-    if (h.sampleRate == 0 || h.frames > std::uint64_t(h.sampleRate) * 600) return std::nullopt;
+    if (!HeaderMatches(h, key)) return std::nullopt;
     std::vector<float> samples(static_cast<std::size_t>(h.frames));
     if (!in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float))))
         return std::nullopt;

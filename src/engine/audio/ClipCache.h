@@ -23,12 +23,23 @@ public:
     // content, otherwise synthesised and stored. Nullopt (with the synthesiser's log line) when the
     // file cannot be read or synthesised.
     std::optional<AudioClip> Load(const std::string& path);
+    // Whether an entry for the parameter file at `path` is there, matching its content and of the
+    // right length, judged by its header alone: Load will most likely read it back rather than
+    // synthesise (the samples' checksum is only checked by Load).
+    bool HasEntryFor(const std::string& path) const;
 
     // Counters for the last Load calls, for benchmarks and tests.
     int hits = 0;
     int misses = 0;
 
 private:
+    struct Place {
+        std::string name;
+        std::string entry;
+        std::uint64_t key = 0;
+    };
+    // Where the entry for the parameter text of `path` lives and the key it must carry.
+    Place PlaceOf(const std::string& path, const std::string& text) const;
     std::optional<AudioClip> Read(const std::string& entry, const std::string& name, std::uint64_t key) const;
     void Write(const std::string& entry, const AudioClip& clip, std::uint64_t key) const;
 

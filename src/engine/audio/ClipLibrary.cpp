@@ -23,6 +23,13 @@ int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheF
     int loaded = 0;
     ClipCache cache(cacheFolder);
     for (const auto& file : files) {
+        if (cache.HasEntryFor(file.string())) {
+            const std::string name = file.stem().string();
+            clips_.erase(name);
+            onDisk_[name] = OnDisk{file.string(), cacheFolder};
+            ++loaded;
+            continue;
+        }
         if (auto clip = cache.Load(file.string())) {
             Add(std::move(*clip));
             ++loaded;
@@ -33,20 +40,30 @@ int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheF
 
 void ClipLibrary::Add(AudioClip clip) {
     std::string name = clip.Name();
+    onDisk_.erase(name);
     clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
 }
 
 ClipPtr ClipLibrary::Get(const std::string& name) const {
     const auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
+    if (const auto disk = onDisk_.find(name); disk != onDisk_.end()) {
+        ClipCache cache(disk->second.cacheFolder);
+        std::optional<AudioClip> clip = cache.Load(disk->second.parameterFile);
+        onDisk_.erase(disk);
+        if (!clip) return nullptr;  // the parameter file went bad since; its line is logged
+        return clips_[name] = std::make_shared<const AudioClip>(std::move(*clip));
+    }
     Log::Warning("ClipLibrary: no clip named '{}'", name);
     return nullptr;
 }
 
 std::vector<std::string> ClipLibrary::Names() const {
     std::vector<std::string> names;
-    names.reserve(clips_.size());
+    names.reserve(Size());
     for (const auto& entry : clips_) names.push_back(entry.first);
+    for (const auto& entry : onDisk_) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -12,18 +12,28 @@ class ClipLibrary {
 public:
     // Synthesises every *.json file of the folder (in file-name order); a clip is named after its
     // file's stem. A file that fails logs one line and is skipped. Returns how many clips loaded.
-    // With a cache folder, clips synthesised by an earlier run are read back instead (ClipCache).
+    // With a cache folder, clips synthesised by an earlier run are read back instead (ClipCache),
+    // and only when first asked for: a start-up then reads the music of the level it opens, not
+    // every loop. A cached entry found damaged at that point is synthesised again, never played.
     int LoadFolder(const std::string& folder, const std::string& cacheFolder = {});
     // Adds a clip, replacing one of the same name.
     void Add(AudioClip clip);
-    // Null, with one log line, for a name the library does not hold.
+    // Null, with one log line, for a name the library does not hold. Called from one thread (a
+    // clip still on disk is read here).
     ClipPtr Get(const std::string& name) const;
-    bool Has(const std::string& name) const { return clips_.count(name) != 0; }
+    bool Has(const std::string& name) const { return clips_.count(name) != 0 || onDisk_.count(name) != 0; }
     std::vector<std::string> Names() const;
-    std::size_t Size() const { return clips_.size(); }
+    std::size_t Size() const { return clips_.size() + onDisk_.size(); }
 
 private:
-    std::map<std::string, ClipPtr> clips_;
+    struct OnDisk {
+        std::string parameterFile;
+        std::string cacheFolder;
+    };
+    // Reading a clip at its first use changes nothing a caller can see but the time it takes.
+    mutable std::map<std::string, ClipPtr> clips_;
+    mutable std::map<std::string, OnDisk> onDisk_;  // cached, not read yet
+
 };
 
 }  // namespace gr

@@ -16,11 +16,23 @@ class Object;
 class Template;
 class TemplateLibrary;
 
-// A reference to a template by its content path ("prefabs/Body_1").
+// A reference to a template by its content path ("prefabs/Body_1"). One read from a template
+// that names compiled content (a level) is looked up at its first use: a list of every level then
+// costs nothing until a level is chosen.
 struct TemplateRef {
-    const Template* tpl = nullptr;
-    const Template* Get() const { return tpl; }
-    explicit operator bool() const { return tpl != nullptr; }
+    mutable const Template* tpl = nullptr;
+    const Template* Get() const {
+        if (pending) Resolve();
+        return tpl;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    // Set by the field reader; the library outlives the objects built from it.
+    mutable TemplateLibrary* pending = nullptr;
+    std::string path;
+
+private:
+    void Resolve() const;
 };
 
 // What a field reader may need while a template is being built: the library for template
@@ -30,6 +42,8 @@ public:
     using Resolver = std::function<Object*(const std::string& path)>;
     virtual ~FieldContext() = default;
     virtual const Template* FindTemplate(const std::string& path) = 0;
+    // The library to look a compiled template up in later, or null to look it up now.
+    virtual TemplateLibrary* LibraryForLaterLookUp(const std::string& path) { (void)path; return nullptr; }
     virtual void Defer(std::function<void(const Resolver&)> fn) = 0;
     virtual void Warn(const std::string& message) = 0;
 };
@@ -103,6 +117,12 @@ struct FieldCodec<TemplateRef> {
             return true;
         }
         if (!j.is_string()) return false;
+        v.pending = ctx.LibraryForLaterLookUp(j.get<std::string>());
+        if (v.pending) {
+            v.tpl = nullptr;
+            v.path = j.get<std::string>();
+            return true;
+        }
         v.tpl = ctx.FindTemplate(j.get<std::string>());
         if (!v.tpl) ctx.Warn("no template " + j.get<std::string>());
         return true;

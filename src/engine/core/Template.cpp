@@ -34,6 +34,9 @@ public:
     BuildContext(TemplateLibrary& lib, Scene& scene, std::string where) : where_(std::move(where)), lib_(lib), scene_(scene) {}
 
     const Template* FindTemplate(const std::string& path) override { return lib_.Get(path); }
+    TemplateLibrary* LibraryForLaterLookUp(const std::string& path) override {
+        return lib_.CompilesLater(path) ? &lib_ : nullptr;
+    }
     void Defer(std::function<void(const Resolver&)> fn) override { pending_.push_back({currentRoot_, std::move(fn)}); }
     void Warn(const std::string& message) override { Log::Warning("{}: {}", where_, message); }
 
@@ -214,6 +217,16 @@ const TemplateLibrary::Compiler* CompilerFor(const std::string& path) {
 }  // namespace
 
 void TemplateLibrary::SetCompiler(const std::string& folder, Compiler compiler) { Compilers()[Lower(folder)] = std::move(compiler); }
+
+bool TemplateLibrary::CompilesLater(const std::string& path) const {
+    return CompilerFor(path) != nullptr && cache_.count(path) == 0 && refused_.count(path) == 0 && missing_.count(path) == 0;
+}
+
+void TemplateRef::Resolve() const {
+    TemplateLibrary* library = pending;
+    pending = nullptr;
+    tpl = library->Get(path);
+}
 
 const Template* TemplateLibrary::Add(const std::string& path, Json data) {
     if (std::optional<std::string> error = FindTemplateTypeError(data)) {

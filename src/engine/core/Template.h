@@ -42,6 +42,9 @@ public:
 
     // Class-wide: every library compiles the files of `folder` (the first path segment) with it.
     static void SetCompiler(const std::string& folder, Compiler compiler);
+    // True for a path whose file is compiled and not yet looked up: a reference to it can wait
+    // for its first use (a missing or refused file then logs at that point).
+    bool CompilesLater(const std::string& path) const;
 
     const std::string& ContentDir() const { return contentDir_; }
     // "prefabs/Body_1" -> content/prefabs/Body_1.json; null (and one log line) when missing or bad.

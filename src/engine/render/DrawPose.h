@@ -18,6 +18,8 @@ public:
     glm::mat4 Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const;
     // The drawn pose itself, for cameras.
     void Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const;
+    // Drops the recorded poses: until a whole step is recorded again the object is drawn where it is.
+    void Forget() { begun_ = valid_ = false; }
 
 private:
     bool Smooths(const glm::vec3& position, const glm::quat& rotation) const;

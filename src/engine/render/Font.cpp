@@ -20,6 +20,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/FontCache.h"
 
 namespace gr {
@@ -112,13 +113,13 @@ std::string Font::DefaultPath(const std::string& contentDir) { return contentDir
 std::shared_ptr<Font> Font::LoadDefault(const std::string& contentDir) { return LoadFile(DefaultPath(contentDir)); }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize, const std::string& cacheFolder) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         Log::Error("Font: cannot open {}", path);
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_.assign(bytes->begin(), bytes->end());
     font->info_ = std::make_unique<stbtt_fontinfo>();
     int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (font->data_.size() < 12 || offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Fnv1a.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/Font.h"
 
 namespace gr {
@@ -63,9 +64,9 @@ std::string FontCache::EntryPath(std::uint64_t key) const {
 bool FontCache::Read(Font& font, float bakeSize) const {
     if (folder_.empty()) return false;
     const std::uint64_t key = Key(font, bakeSize);
-    std::ifstream in(EntryPath(key), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> file = ReadWholeFile(EntryPath(key));
+    if (!file) return false;
+    const std::string& bytes = *file;
     Reader r(bytes);
     char magic[8];
     std::uint64_t storedKey = 0, checksum = 0;

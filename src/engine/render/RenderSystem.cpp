@@ -44,13 +44,31 @@ CameraComponent* RenderSystem::MainCamera() {
 void RenderSystem::BeginFixedStep(Scene&) {
     Purge(meshes_);
     Purge(cameras_);
-    for (auto& m : meshes_) m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    if (!buildFrames) {
+        if (recordingPoses_) {
+            for (auto& m : meshes_) m->drawPose.Forget();
+            for (auto& c : cameras_) c->drawPose.Forget();
+        }
+        recordingPoses_ = false;
+        return;
+    }
+    recordingPoses_ = true;
+    // A hidden mesh is not drawn, so its poses are not kept (most of a level is hidden in places);
+    // shown again, it is drawn where it stands until a whole step has passed.
+    for (auto& m : meshes_) {
+        if (!m->IsActiveAndEnabled()) {
+            m->drawPose.Forget();
+            continue;
+        }
+        m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    }
     for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }
 
 void RenderSystem::FixedStep(Scene&, float) {
+    if (!recordingPoses_) return;
     for (auto& m : meshes_)
-        if (m) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+        if (m && m->IsActiveAndEnabled()) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
     for (auto& c : cameras_)
         if (c) c->drawPose.EndStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }

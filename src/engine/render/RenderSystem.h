@@ -27,7 +27,8 @@ public:
     glm::ivec2 SurfaceSize() const;
     // Registered by the screen UI so it draws on top of the world.
     std::function<void(FrameDesc&)> overlay;
-    // Headless runs may skip building frames nobody will see.
+    // Headless runs may skip building frames nobody will see; the steps then record no poses to
+    // draw between either.
     bool buildFrames = true;
 
     void Register(CameraComponent* camera);
@@ -45,6 +46,8 @@ public:
     const FrameDesc& LastFrame() const { return frame_; }
 
 private:
+    // False while frames are not built: the poses recorded before are stale from then on.
+    bool recordingPoses_ = true;
     void AddMeshes(float alpha);
     void AddParticles();
 

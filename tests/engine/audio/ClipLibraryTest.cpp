@@ -40,6 +40,43 @@ TEST_F(ClipLibraryTest, LoadsEveryParameterFileAndSkipsBadOnesWithOneLineEach) {
     EXPECT_NEAR(library.Get("boop")->LengthSeconds(), 0.15f, 1e-3f);
 }
 
+// From a warm cache a clip is read when first asked for, so a start-up reads only what it plays;
+// an entry damaged by then is synthesised again, never played, and a changed parameter file is
+// synthesised at once.
+TEST_F(ClipLibraryTest, CachedClipsAreReadAtFirstUseAndADamagedOneIsSynthesisedAgain) {
+    Write("beep.json", R"({"layers": [{"freq": 800, "gate": 0.05}]})");
+    Write("boop.json", R"({"layers": [{"freq": 400, "gate": 0.1}]})");
+    const std::string cache = (dir / "cache").string();
+    ClipLibrary cold;
+    ASSERT_EQ(cold.LoadFolder(dir.string(), cache), 2);
+    const ClipPtr beep = cold.Get("beep");
+    ASSERT_NE(beep, nullptr);
+
+    ClipLibrary warm;
+    ASSERT_EQ(warm.LoadFolder(dir.string(), cache), 2);
+    EXPECT_EQ(warm.Names(), (std::vector<std::string>{"beep", "boop"}));
+    EXPECT_TRUE(warm.Has("beep"));
+    EXPECT_EQ(warm.Size(), 2u);
+    {
+        // One sample byte flipped after the folder was listed.
+        std::fstream f(dir / "cache" / "beep.clip", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-7, std::ios::end);
+        f.put('\x7f');
+    }
+    ScopedLogCapture log;
+    const ClipPtr again = warm.Get("beep");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(log.Contains("damaged")) << "the entry is checked when it is read, not when listed";
+    EXPECT_EQ(again->Samples(), beep->Samples());
+    EXPECT_EQ(warm.Get("beep"), again) << "read once";
+    EXPECT_EQ(warm.Get("boop")->Samples(), cold.Get("boop")->Samples());
+
+    Write("boop.json", R"({"layers": [{"freq": 300, "gate": 0.2}]})");
+    ClipLibrary changed;
+    ASSERT_EQ(changed.LoadFolder(dir.string(), cache), 2);
+    EXPECT_NEAR(changed.Get("boop")->LengthSeconds(), 0.25f, 1e-3f);
+}
+
 TEST_F(ClipLibraryTest, UnknownNameLogsOneLineAndGivesNull) {
     ClipLibrary library;
     library.Add(AudioClip("coin", {0.1f, 0.2f}));

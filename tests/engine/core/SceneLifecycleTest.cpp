@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -161,6 +164,49 @@ TEST_F(Fixture, TemplateFieldsAndReferencesAreResolved) {
     EXPECT_EQ(l->numbers, (std::vector<int>{4, 5}));
     EXPECT_FLOAT_EQ(o->GetTransform().Position().x, 11.0f);
     EXPECT_EQ(o->Path(), "parent/Thing");
+}
+
+// A reference to compiled content (a level list names every level) is looked up when first used,
+// so building the list compiles nothing; a file that fails its compile or is missing reads as no
+// template at that point. A reference to plain content is looked up at once, as before.
+TEST_F(Fixture, ReferencesToCompiledTemplatesAreCompiledAtFirstUse) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gr_lazy_refs";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "lazyrefs");
+    std::ofstream(dir / "lazyrefs" / "One.json") << R"({"name":"One"})";
+    std::ofstream(dir / "lazyrefs" / "Bad.json") << R"({"name":"Bad"})";
+    static int compiles = 0;
+    compiles = 0;
+    TemplateLibrary::SetCompiler("lazyrefs", [](const Json& source, const std::string&, TemplateLibrary&) -> std::optional<Json> {
+        ++compiles;
+        if (source.value("name", std::string()) == "Bad") return std::nullopt;
+        return source;
+    });
+    TemplateLibrary content(dir.string());
+    Scene contentScene(&content);
+    content.Add("prefabs/Other", Json::parse(R"({"name":"Other"})"));
+    content.Add("prefabs/List", Json::parse(R"({"name":"List","children":[
+        {"name":"A","components":[{"type":"Linker","other":"lazyrefs/One"}]},
+        {"name":"B","components":[{"type":"Linker","other":"lazyrefs/Bad"}]},
+        {"name":"C","components":[{"type":"Linker","other":"lazyrefs/Missing"}]},
+        {"name":"D","components":[{"type":"Linker","other":"prefabs/Other"}]}]})"));
+    Object* list = contentScene.Instantiate(*content.Get("prefabs/List"), nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(compiles, 0);
+    const auto ref = [&](const char* child) -> const TemplateRef& { return list->FindChild(child)->GetComponent<Linker>()->other; };
+    EXPECT_EQ(ref("D").tpl, content.Get("prefabs/Other")) << "plain content is looked up while building";
+    ASSERT_NE(ref("A").Get(), nullptr);
+    EXPECT_EQ(ref("A").Get()->Data().value("name", std::string()), "One");
+    EXPECT_EQ(ref("A").Get(), content.Get("lazyrefs/One"));
+    EXPECT_EQ(compiles, 1);
+    EXPECT_FALSE(ref("B"));
+    EXPECT_FALSE(ref("C"));
+    EXPECT_EQ(compiles, 2);
+    // A copy of a reference that was used carries the answer along.
+    TemplateRef copy = list->FindChild("A")->GetComponent<Linker>()->other;
+    EXPECT_EQ(copy.Get(), content.Get("lazyrefs/One"));
+    EXPECT_EQ(compiles, 2);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Fixture, ReparentKeepsWorldPoseAndSiblingOrder) {

@@ -87,6 +87,27 @@ TEST_F(DrawPoseTest, BodiesAndCameraMoveOnEveryFrameBetweenSteps) {
     EXPECT_GE(framesWithoutStep, 15);  // the case being smoothed really happened
 }
 
+// Frames that are not built record no poses; the poses from before are then stale, and the first
+// frame built again draws everything where it is, smoothing again from the next whole step on.
+TEST_F(DrawPoseTest, AfterFramesThatWereNotBuiltEverythingIsDrawnWhereItIs) {
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    Mover* mover = scene.Find("/Body")->GetComponent<Mover>();
+    mover->speed = 0.0f;  // its last recorded step moved it; from now on it stands
+    render.buildFrames = false;
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    render.buildFrames = true;
+    scene.Frame(0.0f);
+    EXPECT_FLOAT_EQ(DrawnX(0.0f), scene.Find("/Body")->GetTransform().Position().x);
+    mover->speed = 5.0f;
+    float last = DrawnX(0.0f);
+    for (int i = 0; i < 12; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        EXPECT_GE(DrawnX(0.0f), last) << "frame " << i;
+        last = DrawnX(0.0f);
+    }
+    EXPECT_LT(last, scene.Find("/Body")->GetTransform().Position().x) << "smoothing again";
+}
+
 TEST_F(DrawPoseTest, ObjectsMovedOutsideTheStepsAreDrawnWhereTheyAre) {
     for (int i = 0; i < 30; ++i) {
         scene.Frame(1.0f / 60.0f);
@@ -97,6 +118,19 @@ TEST_F(DrawPoseTest, ObjectsMovedOutsideTheStepsAreDrawnWhereTheyAre) {
     scene.GetTime().timeScale = 0.0f;
     scene.Frame(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(DrawnX(0.0f), -40.0f);
+}
+
+// Hidden meshes keep no poses; one shown again between steps is drawn where it stands, not slid
+// from where it was last seen moving.
+TEST_F(DrawPoseTest, AMeshShownAgainIsDrawnWhereItStands) {
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    Object* body = scene.Find("/Body");
+    body->SetActive(false);
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    body->SetActive(true);
+    scene.GetTime().timeScale = 0.0f;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(0.0f), body->GetTransform().Position().x);
 }
 
 }  // namespace
