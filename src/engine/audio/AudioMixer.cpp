@@ -126,12 +126,17 @@ std::size_t AudioMixer::PlayingCount() const {
 }
 
 void AudioMixer::Reap() {
-    std::vector<Voice> finished;  // destroyed after the lock is released
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto split = std::stable_partition(voices_.begin(), voices_.end(),
-                                       [](const Voice& v) { return v.state != State::Finished; });
-    finished.assign(std::make_move_iterator(split), std::make_move_iterator(voices_.end()));
-    voices_.erase(split, voices_.end());
+    {
+        // The others keep their order; the finished ones are destroyed after the lock is released.
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            if (voices_[i].state == State::Finished) finished_.push_back(std::move(voices_[i]));
+            else if (kept++ != i) voices_[kept - 1] = std::move(voices_[i]);
+        }
+        voices_.erase(voices_.begin() + std::ptrdiff_t(kept), voices_.end());
+    }
+    finished_.clear();
 }
 
 void AudioMixer::MixVoice(Voice& voice, std::size_t frames) {

@@ -85,6 +85,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::vector<Voice> finished_;  // Reap's (main thread only), kept so that reaping allocates nothing
     std::vector<float> scratch_;
     float masterGain_;
     int channels_;

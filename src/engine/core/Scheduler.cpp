@@ -25,20 +25,22 @@ void Scheduler::Cancel(int id) {
 
 void Scheduler::Tick(float now) {
     // Timers: take the due ones first, so a callback that schedules another never runs it now.
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (!Alive(it->owner)) {
-            it = timers_.erase(it);
-        } else if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
+    due_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (!Alive(timers_[i].owner)) continue;
+        if (timers_[i].due <= now) due_.push_back(std::move(timers_[i]));
+        else if (kept++ != i) timers_[kept - 1] = std::move(timers_[i]);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    for (auto& t : due)
-        if (Alive(t.owner)) t.fn();
+    timers_.erase(timers_.begin() + std::ptrdiff_t(kept), timers_.end());
+    // By due time, equal times in the order they were scheduled; an insertion sort, as a few are
+    // due at once and the library's stable sort takes a buffer from the heap.
+    for (std::size_t i = 1; i < due_.size(); ++i)
+        for (std::size_t j = i; j > 0 && due_[j].due < due_[j - 1].due; --j) std::swap(due_[j], due_[j - 1]);
+    // A callback may schedule timers (into timers_) but never runs a tick itself.
+    for (std::size_t i = 0; i < due_.size(); ++i)
+        if (Alive(due_[i].owner)) due_[i].fn();
+    due_.clear();
 
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {

@@ -35,6 +35,7 @@ private:
     static bool Alive(const std::shared_ptr<detail::Handle>& h) { return !h || (h->target && !h->target->IsDestroyPending()); }
     int nextId_ = 1;
     std::vector<Timer> timers_;
+    std::vector<Timer> due_;  // Tick's, kept so that a tick allocates nothing
     std::vector<RoutineEntry> routines_;
 };
 

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace gr {
+namespace {
+
+// Points and poses go through the parent chain as position, rotation and scale level by level;
+// the 4 x 4 matrices are the reference they must agree with.
+class TransformTest : public ::testing::Test {
+protected:
+    // root > middle > leaf, each turned, moved and scaled unevenly (one axis mirrored).
+    void SetUp() override {
+        root = scene.CreateObject("root");
+        middle = scene.CreateObject("middle", root);
+        leaf = scene.CreateObject("leaf", middle);
+        Set(root, {1, 2, 3}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0.5f))), {2.0f, 1.0f, 0.5f});
+        Set(middle, {-0.5f, 4, 1}, glm::angleAxis(-1.3f, glm::normalize(glm::vec3(0, 1, 1))), {1.0f, 3.0f, 1.0f});
+        Set(leaf, {0.25f, -1, 2}, glm::angleAxis(2.1f, glm::vec3(0, 0, 1)), {0.5f, 0.5f, -2.0f});
+    }
+    static void Set(Object* o, glm::vec3 p, glm::quat r, glm::vec3 s) {
+        o->GetTransform().localPosition = p;
+        o->GetTransform().localRotation = r;
+        o->GetTransform().localScale = s;
+    }
+    static void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-4f) {
+        EXPECT_NEAR(a.x, b.x, tolerance);
+        EXPECT_NEAR(a.y, b.y, tolerance);
+        EXPECT_NEAR(a.z, b.z, tolerance);
+    }
+    static void ExpectSameRotation(glm::quat a, glm::quat b) { EXPECT_GT(std::abs(glm::dot(a, b)), 1.0f - 1e-5f); }
+
+    Scene scene;
+    Object* root = nullptr;
+    Object* middle = nullptr;
+    Object* leaf = nullptr;
+};
+
+TEST_F(TransformTest, PointsAgreeWithTheMatricesBothWays) {
+    const glm::vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {0.3f, -2.5f, 7}, {-100, 40, 0.01f}};
+    for (Object* o : {root, middle, leaf}) {
+        const Transform& t = o->GetTransform();
+        for (const glm::vec3& p : points) {
+            SCOPED_TRACE(o->Name());
+            const glm::vec3 world = t.TransformPoint(p);
+            ExpectNear(world, glm::vec3(t.LocalToWorld() * glm::vec4(p, 1.0f)), 1e-3f);
+            ExpectNear(t.InverseTransformPoint(world), p, 1e-3f);
+            ExpectNear(t.InverseTransformPoint(p), glm::vec3(t.WorldToLocal() * glm::vec4(p, 1.0f)), 1e-3f);
+        }
+    }
+    ExpectNear(leaf->GetTransform().Position(), glm::vec3(middle->GetTransform().LocalToWorld() *
+                                                          glm::vec4(leaf->GetTransform().localPosition, 1.0f)));
+}
+
+TEST_F(TransformTest, AWorldPoseSetUnderParentsIsReadBackAsSet) {
+    const glm::vec3 pos(5, -3, 2);
+    const glm::quat rot = glm::angleAxis(0.9f, glm::normalize(glm::vec3(1, -1, 2)));
+    // Only the parents' rotations matter for the pose of a child: a leaf without scale of its own.
+    leaf->GetTransform().localScale = glm::vec3(1.0f);
+    for (Object* o : {root, middle, leaf}) {
+        SCOPED_TRACE(o->Name());
+        Transform& t = o->GetTransform();
+        t.SetPositionAndRotation(pos, rot);
+        ExpectNear(t.Position(), pos);
+        ExpectSameRotation(t.Rotation(), rot);
+
+        // The read-back form hands out exactly what the transform returns from now on, so that a
+        // later comparison with Position() and Rotation() never sees a move that did not happen.
+        glm::vec3 p = pos + glm::vec3(0.1f, 0, 0);
+        glm::quat r = glm::angleAxis(0.2f, glm::vec3(0, 1, 0)) * rot;
+        const glm::vec3 asked = p;
+        t.SetPositionAndRotationReadBack(p, r);
+        EXPECT_EQ(p, t.Position());
+        EXPECT_EQ(r, t.Rotation());
+        ExpectNear(p, asked);
+    }
+}
+
+}  // namespace
+}  // namespace gr
