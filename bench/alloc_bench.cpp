@@ -22,14 +22,9 @@
 #include <new>
 #include <string>
 
-#include "app/lib/GameHost.h"
-#include "engine/core/store/KeyValueStore.h"
-#include "engine/input/Input.h"
-#include "engine/input/Key.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "support/BenchSupport.h"
+#include "support/HostDrive.h"
 #include "support/Vehicles.h"
 #include "vehicle/Construction.h"
 
@@ -131,18 +126,8 @@ namespace {
 
 using namespace gr;
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
 SdlWindow* Window() {
-    static std::unique_ptr<SdlWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.hidden = true;
-        options.vsync = false;
-        return SdlWindow::Create(options);
-    }();
+    static std::unique_ptr<SdlWindow> window = bench::OffscreenWindow(1280, 720);
     return window.get();
 }
 
@@ -150,27 +135,17 @@ SdlWindow* Window() {
 // null renderer (gl:0) or the GL renderer on SDL's offscreen driver (gl:1).
 void BM_DriveFrameAllocations(benchmark::State& state) {
     bench::BenchDir dir;
-    HostOptions options;
-    options.contentDir = GR_CONTENT_DIR;
-    options.dataDir = dir.Path();
-    options.logToStderr = false;
-    GameHost host(options);
+    std::unique_ptr<GlRenderer> renderer;
     if (state.range(1) == 1) {
         if (!Window()) return state.SkipWithError("no GL context with the offscreen driver");
-        auto renderer = GlRenderer::Create(*Window());
+        renderer = GlRenderer::Create(*Window());
         if (!renderer) return state.SkipWithError("no GL renderer");
-        host.SetRenderer(std::move(renderer));
     }
-    if (!host.Start()) return state.SkipWithError("the game did not start");
-    if (state.range(0) == 1) {
-        host.Store().SetString("ConstructionData", bench::FullVehicleLayout());
-        host.GetScene().LoadScene(0);
-    }
-    for (int i = 0; i < 5; ++i) host.Frame(kFrameTime);
-    if (!host.Ui().ClickByPath("StartButton")) return state.SkipWithError("the start button is not usable");
-    host.GetInput().InjectKey(Key::W, true);
+    std::unique_ptr<GameHost> game = bench::MakeHost(dir.Path(), std::move(renderer));
+    GameHost& host = *game;
     // Launch, the first contacts and the first effects: everything that may be set up once.
-    for (int i = 0; i < 120; ++i) host.Frame(kFrameTime);
+    if (const char* failed = bench::StartDriving(host, state.range(0) == 1 ? bench::FullVehicleLayout() : "", 120))
+        return state.SkipWithError(failed);
 
     if (const char* trace = std::getenv("GRIDRIG_ALLOC_TRACE")) gTraceLeft = std::atol(trace);
     long total = 0;
@@ -180,7 +155,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         gAllocations = 0;
         gCounting = true;
-        host.Frame(kFrameTime);
+        host.Frame(bench::kHostFrame);
         gCounting = false;
         total += gAllocations;
         worst = std::max(worst, gAllocations.load());

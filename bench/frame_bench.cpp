@@ -21,6 +21,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "support/BenchSupport.h"
+#include "support/HostDrive.h"
 #include "support/Vehicles.h"
 #include "vehicle/Construction.h"
 
@@ -43,15 +44,7 @@ constexpr const char* kLargeVehicle =
     R"({"partId":1,"partLvl":0,"x":7,"y":0},{"partId":2,"partLvl":0,"x":1,"y":2},{"partId":2,"partLvl":0,"x":1,"y":1}]})";
 
 SdlWindow* Window() {
-    static std::unique_ptr<SdlWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = 1920;
-        options.height = 1080;
-        options.hidden = true;
-        options.vsync = false;
-        return SdlWindow::Create(options);
-    }();
+    static std::unique_ptr<SdlWindow> window = bench::OffscreenWindow(1920, 1080);
     return window.get();
 }
 
@@ -129,16 +122,7 @@ double ThreadCpuMs() {
 }
 
 SdlWindow* DrawnWindow() {
-    static std::unique_ptr<SdlWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = 1920;
-        options.height = 1080;
-        options.hidden = true;
-        options.vsync = false;
-        options.depthBits = 24;
-        return SdlWindow::Create(options);
-    }();
+    static std::unique_ptr<SdlWindow> window = bench::OffscreenWindow(1920, 1080, 24);
     return window.get();
 }
 
@@ -154,25 +138,15 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     const bool gl = state.range(0) >= 1;
     if (gl && !DrawnWindow()) return state.SkipWithError("no GL context with the offscreen driver");
     bench::BenchDir dir;
-    HostOptions options;
-    options.contentDir = GR_CONTENT_DIR;
-    options.dataDir = dir.Path();
-    options.logToStderr = false;
-    GameHost host(options);
-    GlRenderer* renderer = nullptr;
+    std::unique_ptr<GlRenderer> made;
     if (gl) {
-        auto r = GlRenderer::Create(*DrawnWindow(), GlRendererOptions::kAutoMsaa, state.range(0) == 1);
-        if (!r) return state.SkipWithError("no GL renderer");
-        renderer = r.get();
-        host.SetRenderer(std::move(r));
+        made = GlRenderer::Create(*DrawnWindow(), GlRendererOptions::kAutoMsaa, state.range(0) == 1);
+        if (!made) return state.SkipWithError("no GL renderer");
     }
-    if (!host.Start()) return state.SkipWithError("the game did not start");
-    host.Store().SetString("ConstructionData", bench::FullVehicleLayout());
-    host.GetScene().LoadScene(0);
-    for (int i = 0; i < 5; ++i) host.Frame(kFrameTime);
-    if (!host.Ui().ClickByPath("StartButton")) return state.SkipWithError("the start button is not usable");
-    host.GetInput().InjectKey(Key::W, true);
-    for (int i = 0; i < 60; ++i) host.Frame(kFrameTime);
+    GlRenderer* renderer = made.get();
+    std::unique_ptr<GameHost> game = bench::MakeHost(dir.Path(), std::move(made));
+    GameHost& host = *game;
+    if (const char* failed = bench::StartDriving(host, bench::FullVehicleLayout(), 60)) return state.SkipWithError(failed);
 
     double worst = 0.0, stepped = 0.0, frameOnly = 0.0, finish = 0.0;
     int steppedFrames = 0;

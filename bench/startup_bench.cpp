@@ -7,6 +7,9 @@
 //                  and presented frame, exit                                      goal 150 ms
 //   BM_Level1Drive: --automation: START, hold the drive key until level 1 is won,
 //                  quit                                                           goal 150 ms
+//   BM_StartPhases: the same start inside this process, phase by phase (store, services with
+//                  clips and font, scene, first frame); what the headless figure has on top of
+//                  their sum is the process itself: loading libraries, exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "support/BenchSupport.h"
+#include "support/HostDrive.h"
 
 extern char** environ;
 
@@ -156,9 +160,35 @@ void BM_Headless(benchmark::State& state) { Timed<Headless>(state, state.range(0
 void BM_Offscreen(benchmark::State& state) { Timed<Offscreen>(state, state.range(0) == 1, 150.0); }
 void BM_Level1Drive(benchmark::State& state) { Timed<Level1Drive>(state, state.range(0) == 1, 150.0); }
 
+// Warm caches only: a first host fills them.
+void BM_StartPhases(benchmark::State& state) {
+    gr::bench::BenchDir dir;
+    if (!gr::bench::MakeHost(dir.Path())->Start()) return state.SkipWithError("the game did not start");
+    double store = 0, services = 0, scene = 0, frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<gr::GameHost> host = gr::bench::MakeHost(dir.Path());
+        if (!host->Start()) return state.SkipWithError("the game did not start");
+        const auto t1 = Clock::now();
+        host->Frame(gr::bench::kHostFrame);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        store += host->StartTimes().store;
+        services += host->StartTimes().services;
+        scene += host->StartTimes().scene;
+        frame += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["store_ms"] = store / n;
+    state.counters["services_ms"] = services / n;
+    state.counters["scene_ms"] = scene / n;
+    state.counters["first_frame_ms"] = frame / n;
+}
+
 // Argument 0: warm caches, 1: cold (an empty data folder).
 BENCHMARK(BM_Headless)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Offscreen)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartPhases)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Drive)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,10 +18,12 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${GR_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${GR_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Without it emcc puts its own SDL 1 headers and library in front of ours.
+# Without -sUSE_SDL=0 emcc puts its own SDL 1 headers and library in front of ours.
+# emcc compiles every catch block away unless told -fexceptions: a damaged content file, a bad
+# automation argument or a bad format would then end the page where the desktop game recovers.
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
-set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
+set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
 
 # emcc's JavaScript optimiser (at link time) needs acorn from Debian's node packages.
 set(ENV{NODE_PATH} "/usr/share/nodejs")

@@ -117,13 +117,18 @@ int RunAutomation(gr::GameHost& host) {
 }
 
 #ifdef GR_HAS_WINDOW
+std::pair<int, int> WindowSize(bool offscreen, const std::optional<std::pair<int, int>>& size) {
+    if (size) return *size;
+    return offscreen ? std::pair<int, int>{1920, 1080} : std::pair<int, int>{1280, 720};
+}
+
 std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, const std::optional<std::pair<int, int>>& size) {
     // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
     options.title = "gridrig";
-    options.width = size ? size->first : offscreen ? 1920 : 1280;
-    options.height = size ? size->second : offscreen ? 1080 : 720;
+    options.width = WindowSize(offscreen, size).first;
+    options.height = WindowSize(offscreen, size).second;
     options.hidden = offscreen;
     options.depthBits = drawToWindow ? 24 : 0;
     return gr::SdlWindow::Create(options);
@@ -202,7 +207,18 @@ int main(int argc, char** argv) {
     if (!args.campaign.empty()) args.headless = true;
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
-    if (wantsPixels) {
+    if (wantsPixels && args.headless && args.automation) {
+        // Scripted runs take pictures only when asked: the offscreen window and GL (a good part
+        // of a short script's time) wait for the first one. The host's share of the slot keeps
+        // the window open as long as the renderer.
+        auto slot = std::make_shared<std::shared_ptr<gr::SdlWindow>>();
+        auto open = [slot = slot.get(), size]() -> gr::SdlWindow* {
+            *slot = OpenWindow(true, false, size);
+            return slot->get();
+        };
+        const auto [w, h] = WindowSize(true, size);
+        host.SetRenderer(gr::GlRenderer::CreateDeferred(open, {w, h}), slot);
+    } else if (wantsPixels) {
         // A window that only shows frames gets them drawn straight in; runs that read pixels back
         // (screenshots, the contact sheet, automation) draw off screen, where they stay readable.
         const bool drawToWindow = !args.headless && !args.automation && args.screenshot.empty() && args.contactSheet.empty();

@@ -9,6 +9,9 @@ case="$3"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# The cases are about how the program ends, not about its pictures: small frames keep the
+# software rasteriser cheap (a 1920 x 1080 frame costs seconds under an emulator).
+small=(--size 480x270)
 
 fail() {
     echo "FAIL [$case]: $*" >&2
@@ -31,20 +34,20 @@ expect() {
 case "$case" in
 automation-quit)
     printf '%s\n' '{"cmd":"frames","n":3}' '{"cmd":"screenshot","path":"'"$tmp"'/auto.png"}' '{"cmd":"quit"}' >"$tmp/in"
-    expect 0 "$bin" --headless --automation --data-dir "$tmp/data"
+    expect 0 "$bin" --headless --automation "${small[@]}" --data-dir "$tmp/data"
     [[ "$(tail -n 1 "$tmp/out")" == *'"quit":true'* ]] || fail "no quit reply: $(tail -n 1 "$tmp/out")"
     # The store was closed: its journal was folded back into the file.
     [[ ! -s "$tmp/data/prefs.db-wal" ]] || fail "store journal left behind"
     ;;
 screenshot)
-    expect 0 "$bin" --headless --frames 5 --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
+    expect 0 "$bin" --headless --frames 5 "${small[@]}" --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
     [[ "$(head -c 4 "$tmp/shot.png" | od -An -c | tr -d ' ')" == *PNG* ]] || fail "no PNG written"
     # A tall phone with a notch on the left.
     expect 0 "$bin" --headless --frames 5 --size 2400x1080 --safe-area 96,0,0,0 --screenshot "$tmp/tall.png" --data-dir "$tmp/data"
     [[ "$(head -c 4 "$tmp/tall.png" | od -An -c | tr -d ' ')" == *PNG* ]] || fail "no PNG written at 2400x1080"
     ;;
 window)
-    expect 0 "$bin" --frames 5 --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
+    expect 0 "$bin" --frames 5 "${small[@]}" --screenshot "$tmp/shot.png" --data-dir "$tmp/data"
     ;;
 bad-command-line)
     expect 2 "$bin" --headless --frames 99999999999999999999 --data-dir "$tmp/data"
@@ -60,7 +63,7 @@ bad-command-line)
 damaged-store)
     mkdir -p "$tmp/data"
     head -c 8192 /dev/urandom >"$tmp/data/prefs.db"
-    expect 0 "$bin" --headless --frames 5 --data-dir "$tmp/data"
+    expect 0 "$bin" --headless --frames 5 "${small[@]}" --data-dir "$tmp/data"
     ls "$tmp/data"/prefs.db.damaged-* >/dev/null 2>&1 || fail "damaged store not moved aside"
     ;;
 bad-content)

@@ -5,6 +5,7 @@
 #include "app/lib/AutomationDriver.h"
 #include "app/lib/GameHost.h"
 #include "engine/core/store/KeyValueStore.h"
+#include "engine/input/Input.h"
 #include "support/TempDir.h"
 
 using namespace gr;
@@ -71,6 +72,21 @@ TEST_F(AutomationDriverTest, RepliesStayJsonWithBytesThatAreNotUtf8) {
                                            "b\xEF\xBF\xBD");
     EXPECT_EQ(replies[1]["ok"], true);
     EXPECT_EQ(replies[2]["ok"], false);
+}
+
+// A member of the wrong type deep inside a command's handler is refused with a reply, and the
+// script goes on: on every target, the browser's included.
+TEST_F(AutomationDriverTest, AMemberOfTheWrongTypeIsRefusedAndTheScriptGoesOn) {
+    const auto replies = Script("{\"cmd\":\"key\",\"key\":\"w\",\"down\":\"yes\"}\n"
+                                "{\"cmd\":\"pointer\",\"action\":5,\"x\":1,\"y\":1}\n"
+                                "{\"cmd\":\"frames\",\"n\":2}\n");
+    ASSERT_EQ(replies.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(replies[i]["ok"], false) << replies[i].dump();
+        EXPECT_NE(replies[i].value("error", std::string()).find("bad arguments"), std::string::npos) << replies[i].dump();
+    }
+    EXPECT_EQ(replies[2]["frame"], 2);
+    EXPECT_FALSE(host->GetInput().KeyHeld(Key::W));
 }
 
 TEST_F(AutomationDriverTest, StartBeforeTheFirstFrameIsRefused) {

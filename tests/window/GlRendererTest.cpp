@@ -221,6 +221,49 @@ TEST(GlRendererWindowTest, DrawingIntoTheWindowGivesTheOffScreenPicture) {
     }
 }
 
+// A renderer made before its window opens it at the first frame, not before, and draws what one
+// made with the window draws, meshes and font given in the meantime included.
+TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
+    std::unique_ptr<SdlWindow> window;
+    int opened = 0;
+    auto deferred = GlRenderer::CreateDeferred(
+        [&]() -> SdlWindow* {
+            ++opened;
+            window = MakeOffscreenWindow(GlContextRequest::Auto, 640, 360);
+            return window.get();
+        },
+        {640, 360}, 0);
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_EQ(deferred->SurfaceSize(), glm::ivec2(640, 360));
+    deferred->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    DemoScene scene(*deferred);
+    const FrameDesc frame = scene.Build(deferred->SurfaceSize());
+    PixelImage none;
+    EXPECT_FALSE(deferred->ReadPixels(none));
+    EXPECT_EQ(opened, 0);
+    deferred->Draw(frame);
+    if (window == nullptr) GTEST_SKIP() << "no GL context on this machine";
+    EXPECT_EQ(opened, 1);
+    PixelImage late;
+    ASSERT_TRUE(deferred->ReadPixels(late));
+    deferred->Draw(frame);
+    EXPECT_EQ(opened, 1);
+
+    auto eager = GlRenderer::Create(*window, 0);
+    ASSERT_NE(eager, nullptr);
+    eager->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    DemoScene again(*eager);
+    eager->Draw(again.Build(eager->SurfaceSize()));
+    PixelImage made;
+    ASSERT_TRUE(eager->ReadPixels(made));
+    ASSERT_EQ(late.rgba.size(), made.rgba.size());
+    int differing = 0;
+    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(late.rgba[b]) - int(made.rgba[b])) > 1;
+    EXPECT_EQ(differing, 0);
+    eager.reset();
+    deferred.reset();  // before its window
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
                          testing::Values(ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3"},
                                          ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"},

@@ -1,5 +1,6 @@
 #include "app/lib/GameHost.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/lib/SceneWiring.h"
@@ -109,20 +110,33 @@ std::string GameHost::CacheDir() const {
 }
 
 bool GameHost::Start() {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point& from) {
+        const Clock::time_point now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+        from = now;
+        return ms;
+    };
+    startTimes_ = StartPhases{};
+    Clock::time_point mark = Clock::now();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     InstallLogSinks();
     OpenStore();
     ServiceSettings::SetCurrent(
         ServiceSettings::Load((std::filesystem::path(options_.contentDir) / "settings.json").string()));
+    startTimes_.store = since(mark);
     RegisterEngineComponents();
     RegisterUiComponents();
     RegisterGameComponents();
     if (!WireScene()) return false;
+    startTimes_.services = since(mark);
     if (options_.startLevel) store_->SetInt("CurLevel", *options_.startLevel);
     LevelManager::levelTemplate = options_.levelTemplate;
     scene_->SetSceneList({"scenes/game"});
-    return scene_->LoadSceneNow(0);
+    const bool loaded = scene_->LoadSceneNow(0);
+    startTimes_.scene = since(mark);
+    return loaded;
 }
 
 void GameHost::Frame(float dt) {

@@ -61,6 +61,14 @@ public:
     // the scene is missing or could not be wired.
     bool Start();
     void Frame(float dt);
+    // What the last Start() spent in its phases, in milliseconds (for the start-up benchmark):
+    // the log and the store opened, the services wired (clips, font, systems), the scene built.
+    struct StartPhases {
+        double store = 0.0;
+        double services = 0.0;
+        double scene = 0.0;
+    };
+    const StartPhases& StartTimes() const { return startTimes_; }
 
     Scene& GetScene() { return *scene_; }
     TemplateLibrary& Templates() { return templates_; }
@@ -102,6 +110,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SceneWiring> wiring_;  // the frame systems, which hold the renderer
     std::unique_ptr<Scene> scene_;
+    StartPhases startTimes_;
 };
 
 }  // namespace gr

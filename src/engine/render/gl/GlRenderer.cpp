@@ -31,6 +31,13 @@ struct GlRenderer::Impl {
     std::function<long()> presentCount;
     long drawnBeforePresent = 0;  // presentCount() when the last frame was drawn
     bool reportedViewport = false;
+    // A renderer made before its window: the window is opened at the first frame.
+    std::function<SdlWindow*()> openWindow;
+    glm::ivec2 plannedSize{0, 0};
+    GlRendererOptions plannedOptions;
+    bool openFailed = false;
+
+    bool Init(const ProcLoader& loader, SizeQuery size, const GlRendererOptions& options);
 
     ~Impl() {
         if (emptyVao != 0) gl.DeleteVertexArrays(1, &emptyVao);
@@ -66,29 +73,32 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
+bool GlRenderer::Impl::Init(const ProcLoader& loader, SizeQuery size, const GlRendererOptions& options) {
+    if (!gl.Load(loader)) return false;
+    flavour = options.gles ? GlslFlavour::Es300 : GlslFlavour::Core330;
+    surfaceSize = std::move(size);
+    presentCount = options.presentCount;
+    gl.GetError();  // drop anything left over by context creation
+    int samples = options.msaaSamples;
+    if (samples == GlRendererOptions::kAutoMsaa) samples = IsSoftwareRasteriser(gl) ? 0 : 4;
+    targets.Init(gl, samples, options.drawToWindow, options.windowDepthBits);
+    if (!sky.Build(gl, flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
+    if (!meshes.Init(gl, flavour) || !particles.Init(gl, flavour) || !overlay.Init(gl, flavour)) return false;
+    gl.GenVertexArrays(1, &emptyVao);
+    if (!targets.Ensure(surfaceSize ? glm::max(surfaceSize(), glm::ivec2(1)) : glm::ivec2(1280, 720))) return false;
+    return gl.CheckErrors("renderer set-up");
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(const ProcLoader& loader, SizeQuery surfaceSize,
                                                const GlRendererOptions& options) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    Impl& m = *r->impl_;
-    if (!m.gl.Load(loader)) return nullptr;
-    m.flavour = options.gles ? GlslFlavour::Es300 : GlslFlavour::Core330;
-    m.surfaceSize = std::move(surfaceSize);
-    m.presentCount = options.presentCount;
-    m.gl.GetError();  // drop anything left over by context creation
-    int samples = options.msaaSamples;
-    if (samples == GlRendererOptions::kAutoMsaa) samples = IsSoftwareRasteriser(m.gl) ? 0 : 4;
-    m.targets.Init(m.gl, samples, options.drawToWindow, options.windowDepthBits);
-    if (!m.sky.Build(m.gl, m.flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) return nullptr;
-    if (!m.meshes.Init(m.gl, m.flavour) || !m.particles.Init(m.gl, m.flavour) || !m.overlay.Init(m.gl, m.flavour)) {
-        return nullptr;
-    }
-    m.gl.GenVertexArrays(1, &m.emptyVao);
-    if (!m.targets.Ensure(r->SurfaceSize())) return nullptr;
-    if (!m.gl.CheckErrors("renderer set-up")) return nullptr;
+    if (!r->impl_->Init(loader, std::move(surfaceSize), options)) return nullptr;
     return r;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples, bool drawToWindow) {
+namespace {
+
+GlRendererOptions OptionsFor(SdlWindow& window, int msaaSamples, bool drawToWindow) {
     GlRendererOptions options;
     options.gles = window.ContextKind() == GlContextKind::Es30;
     options.msaaSamples = msaaSamples;
@@ -96,11 +106,41 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSample
     options.windowDepthBits = window.DepthBits();
     SdlWindow* w = &window;
     options.presentCount = [w]() { return w->PresentCount(); };
+    return options;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples, bool drawToWindow) {
+    SdlWindow* w = &window;
     return Create([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
-                  options);
+                  OptionsFor(window, msaaSamples, drawToWindow));
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::CreateDeferred(std::function<SdlWindow*()> openWindow, glm::ivec2 size,
+                                                       int msaaSamples) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->impl_->openWindow = std::move(openWindow);
+    r->impl_->plannedSize = glm::max(size, glm::ivec2(1));
+    r->impl_->plannedOptions.msaaSamples = msaaSamples;
+    return r;
+}
+
+bool GlRenderer::Ready() {
+    Impl& m = *impl_;
+    if (!m.openWindow) return !m.openFailed;
+    auto open = std::move(m.openWindow);
+    m.openWindow = nullptr;
+    SdlWindow* w = open();
+    m.openFailed = w == nullptr ||
+                   !m.Init([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
+                           OptionsFor(*w, m.plannedOptions.msaaSamples, false));
+    if (m.openFailed) Log::Error("Renderer: no GL context for the first frame; nothing is drawn");
+    return !m.openFailed;
 }
 
 glm::ivec2 GlRenderer::SurfaceSize() const {
+    if (!impl_->surfaceSize && impl_->plannedSize.x > 0) return impl_->plannedSize;
     return impl_->surfaceSize ? glm::max(impl_->surfaceSize(), glm::ivec2(1)) : glm::ivec2(1280, 720);
 }
 
@@ -111,6 +151,7 @@ bool GlRenderer::DrawsToWindow() const { return impl_->targets.DrawsToWindow(); 
 const GlFrameStats& GlRenderer::LastFrameStats() const { return impl_->stats; }
 
 void GlRenderer::Draw(const FrameDesc& frame) {
+    if (!Ready()) return;
     Impl& m = *impl_;
     GlApi& gl = m.gl;
     if (!m.targets.Ensure(SurfaceSize())) return;
@@ -181,6 +222,8 @@ bool GlRenderer::Screenshot(const std::string& path) {
     return WritePng(path, image);
 }
 
-void GlRenderer::Finish() { impl_->gl.Finish(); }
+void GlRenderer::Finish() {
+    if (impl_->hasFrame) impl_->gl.Finish();
+}
 
 }  // namespace gr

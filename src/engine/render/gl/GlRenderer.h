@@ -47,6 +47,12 @@ public:
     // For the window's current context, in the shading language its context kind needs.
     static std::unique_ptr<GlRenderer> Create(SdlWindow& window, int msaaSamples = GlRendererOptions::kAutoMsaa,
                                               bool drawToWindow = false);
+    // One that opens its window (which must stay open as long as the renderer) when it draws its
+    // first frame; until then it costs nothing and reports `size` as its surface. For runs that
+    // may never draw (scripted play takes pictures only when asked). Meshes and the font given
+    // before are drawn as usual. If the window cannot be opened nothing is ever drawn.
+    static std::unique_ptr<GlRenderer> CreateDeferred(std::function<SdlWindow*()> openWindow, glm::ivec2 size,
+                                                      int msaaSamples = GlRendererOptions::kAutoMsaa);
     ~GlRenderer() override;
 
     void Draw(const FrameDesc& frame) override;
@@ -65,6 +71,8 @@ public:
 private:
     struct Impl;
     GlRenderer();
+    // Opens a deferred renderer's window and sets GL up, once; false when that failed.
+    bool Ready();
     std::unique_ptr<Impl> impl_;
 };
 
