@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "support/BenchSupport.h"
@@ -115,6 +118,32 @@ void BM_DriveFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DriveFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// Triangles and vertices the last frame drew: meshes, and the particles' two-triangle quads.
+// GRIDRIG_FRAME_MESHES=1 also prints them by mesh name, largest first, to stderr.
+void CountGeometry(GameHost& host, benchmark::State& state) {
+    const FrameDesc& frame = host.Render().LastFrame();
+    const MeshRegistry& registry = host.GetRenderer().Meshes();
+    std::map<std::string, std::pair<int, std::size_t>> byName;  // draws, triangles
+    std::size_t triangles = 2 * frame.particles.size();
+    std::size_t vertices = 4 * frame.particles.size();
+    for (const MeshDraw& draw : frame.meshes) {
+        const Mesh* mesh = registry.Get(draw.mesh);
+        if (!mesh) continue;
+        triangles += mesh->TriangleCount();
+        vertices += mesh->VertexCount();
+        auto& entry = byName[registry.Name(draw.mesh).empty() ? "(unnamed)" : registry.Name(draw.mesh)];
+        ++entry.first;
+        entry.second += mesh->TriangleCount();
+    }
+    state.counters["triangles"] = double(triangles);
+    state.counters["vertices"] = double(vertices);
+    if (!std::getenv("GRIDRIG_FRAME_MESHES")) return;
+    std::vector<std::pair<std::string, std::pair<int, std::size_t>>> rows(byName.begin(), byName.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    std::fprintf(stderr, "%8zu triangles in particles (%zu)\n", 2 * frame.particles.size(), frame.particles.size());
+    for (const auto& [name, row] : rows) std::fprintf(stderr, "%8zu triangles in %3d x %s\n", row.second, row.first, name.c_str());
+}
+
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -172,6 +201,9 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     state.counters["host_frame_ms"] = frameOnly / double(state.iterations());
     state.counters["finish_ms"] = finish / double(state.iterations());
     state.counters["goal_ms"] = gl ? 2.0 : 0.5;
+    CountGeometry(host, state);
+    // GRIDRIG_FRAME_SHOT=PATH keeps a picture of the last frame, to compare the look after changes.
+    if (const char* shot = std::getenv("GRIDRIG_FRAME_SHOT"); shot && renderer) renderer->Screenshot(shot);
     if (const Construction* vehicle = Construction::Instance.Get())
         state.counters["parts"] = double(vehicle->constructionParts.size());
 }

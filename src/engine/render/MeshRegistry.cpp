@@ -51,6 +51,11 @@ void MeshRegistry::Remove(MeshId id) {
 
 const Mesh* MeshRegistry::Get(MeshId id) const { return Contains(id) ? &entries_[id - 1].mesh : nullptr; }
 
+const std::string& MeshRegistry::Name(MeshId id) const {
+    static const std::string kNone;
+    return Contains(id) ? entries_[id - 1].name : kNone;
+}
+
 std::uint32_t MeshRegistry::Version(MeshId id) const { return Contains(id) ? entries_[id - 1].version : 0; }
 
 MeshId MeshRegistry::Find(const std::string& name) const {

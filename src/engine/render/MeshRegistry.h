@@ -24,6 +24,8 @@ public:
     // Frees the mesh; the id is unknown until Add hands it out again. Unknown ids are ignored.
     void Remove(MeshId id);
     const Mesh* Get(MeshId id) const;
+    // The name it was added under; empty for an unknown id.
+    const std::string& Name(MeshId id) const;
     std::uint32_t Version(MeshId id) const;
     // kInvalidMesh when no mesh has that name; names need not be unique (first one wins).
     MeshId Find(const std::string& name) const;
