@@ -33,7 +33,8 @@ Mesh PropMeshes::Rock(float radius, float roughness, std::uint32_t seed, const g
 }
 
 Mesh PropMeshes::Coin(float radius, float thickness, const glm::vec4& face, const glm::vec4& rim) {
-    const int segments = 16;
+    // A coin is a few dozen pixels across in the drive view: twelve sides still read as round.
+    const int segments = 12;
     float z = thickness * 0.5f;
     float inner = radius * 0.72f;
     MeshBuilder b;
