@@ -185,13 +185,21 @@ void Scene::FixedStep() {
     for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
     // By index and up to the end known now: a hook may add components, which tick from the next step.
     const size_t n = fixedTicking_.size();
+    bool drop = false;
     for (size_t k = 0; k < n; ++k) {
         Component* c = fixedTicking_[k].Get();
-        if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c || !(c->ticks_ & Component::kTickFixed)) {
+            drop = true;
+            continue;
+        }
+        if (!c->started_ || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
         c->FixedUpdate();
+        // Through the list again: the hook may have destroyed its component at once, or added
+        // components and so moved the list.
+        const Component* after = fixedTicking_[k].Get();
+        drop |= !after || !(after->ticks_ & Component::kTickFixed);
     }
-    DropFixedNonTicking();
+    if (drop) DropFixedNonTicking();
     for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
 }
