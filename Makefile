@@ -59,10 +59,9 @@ soak: setup
 	@JOBS=$(JOBS) bash scripts/soak
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (suppressions in
-# tests/sanitizers/). The runs of the real game repeat less here (30 kills, a 30-load soak, the
-# campaign with the thrifty build only; the asan test preset's environment): under the sanitizers
-# they look for memory errors, while the kill and balance figures come from `make test` and the
-# memory figures from `make soak`.
+# tests/sanitizers/). The kill and soak tests repeat less here (30 kills, 30 loads; the asan
+# test preset's environment): under the sanitizers they look for memory errors, while the kill
+# figures come from `make test` and the memory figures from `make soak`.
 test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)

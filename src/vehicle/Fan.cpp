@@ -16,7 +16,7 @@ glm::vec3 Fan::WorldThrust() const { return Rotation() * flowDirection * force; 
 
 void Fan::FixedUpdate() {
     // A fan that came loose would push itself along for ever.
-    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject())) return;
+    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject(), holding_)) return;
     if (RigidBody* body = Rigidbody()) body->AddForce(WorldThrust());
     if (RigidBody* propeller = fanRb.Get()) propeller->AddRelativeTorque(flowDirection * fanSpeed);
 }

@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "build/BodyPart.h"
+#include "engine/physics/FixedJoint.h"
 #include "vehicle/IMovable.h"
 
 namespace gr {
@@ -40,6 +41,9 @@ public:
     void Stop() override { isSpin = false; }
 
     void FixedUpdate() override;
+
+private:
+    Ref<FixedJoint> holding_;  // the joint that held the part at the last step
 };
 
 }  // namespace gr

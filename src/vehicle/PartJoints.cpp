@@ -20,12 +20,27 @@ FixedJoint* PartJoints::Add(BodyPart& owner, const BodyPart& to, float breakForc
 
 FixedJoint* PartJoints::FirstFixed(const Object& object) { return object.GetComponent<FixedJoint>(); }
 
+namespace {
+bool Holds(const FixedJoint& joint) {
+    const RigidBody* other = joint.connectedBody.Get();
+    return joint.IsCreated() && !joint.IsDestroyPending() && other && !other->IsDestroyPending();
+}
+}  // namespace
+
 bool PartJoints::IsJoined(const Object& object) {
+    Ref<FixedJoint> unused;
+    return IsJoined(object, unused);
+}
+
+bool PartJoints::IsJoined(const Object& object, Ref<FixedJoint>& holding) {
+    if (const FixedJoint* last = holding.Get(); last && &last->GetObject() == &object && Holds(*last)) return true;
+    holding.Reset(nullptr);
     for (const auto& component : object.Components()) {
-        const auto* joint = dynamic_cast<const FixedJoint*>(component.get());
-        if (!joint) continue;
-        const RigidBody* other = joint->connectedBody.Get();
-        if (joint->IsCreated() && !joint->IsDestroyPending() && other && !other->IsDestroyPending()) return true;
+        auto* joint = dynamic_cast<FixedJoint*>(component.get());
+        if (joint && Holds(*joint)) {
+            holding.Reset(joint);
+            return true;
+        }
     }
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ref.h"
+
 namespace gr {
 
 class BodyPart;
@@ -19,6 +21,10 @@ struct PartJoints {
     // Whether a fixed joint on the object still holds it to a live body: false once its joints
     // broke, were cut by a detach, or were never made.
     static bool IsJoined(const Object& object);
+    // The same answer, for a part that asks every physics step: `holding` remembers the joint
+    // that held it last time, which is checked first, so the object's components are searched
+    // only once that joint is gone.
+    static bool IsJoined(const Object& object, Ref<FixedJoint>& holding);
     // Takes the joint out of the physics at once, so that the later steps of this frame already
     // run without it, and destroys its component at the end of the frame.
     static void Destroy(Joint& joint);

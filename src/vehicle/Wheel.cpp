@@ -16,7 +16,7 @@ void Wheel::FixedUpdate() {
     RigidBody* wheel = wheelRb.Get();
     if (!wheel) return;
     // A wheel that came loose is not driven either.
-    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject())) {
+    if (!isSpin || isDeactivated || !PartJoints::IsJoined(GetObject(), holding_)) {
         wheel->SetAngularVelocity(glm::vec3(0.0f));
         return;
     }

@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "build/BodyPart.h"
+#include "engine/physics/FixedJoint.h"
 #include "vehicle/IMovable.h"
 #include "vehicle/IReverseable.h"
 
@@ -40,6 +41,9 @@ public:
     void Reverse() override { torqueDirection = -torqueDirection; }
 
     void FixedUpdate() override;
+
+private:
+    Ref<FixedJoint> holding_;  // the joint that held the part at the last step
 };
 
 }  // namespace gr

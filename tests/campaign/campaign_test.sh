@@ -3,26 +3,17 @@
 # promise: the thrifty build plan wins every level in few attempts, the untouched starting
 # vehicle wins the first levels and then needs building, and every level pays coins and enemies.
 # Usage: campaign_test.sh GRIDRIG WORKDIR
-# GR_CAMPAIGN_STRATEGIES picks some of the three (the sanitizer suite plays only the thrifty
-# build, which wins every level, to look for memory errors; the checks of a strategy that was not
-# played are skipped).
 set -u
 bin="$1"
 work="$2"
-read -r -a strategies <<<"${GR_CAMPAIGN_STRATEGIES:-starter thrifty videos}"
-played() { [[ " ${strategies[*]} " == *" $1 "* ]]; }
-if [ "${#strategies[@]}" -eq 0 ]; then echo "FAIL: no strategy to play"; exit 1; fi
-for s in "${strategies[@]}"; do
-    case "$s" in starter | thrifty | videos) ;; *) echo "FAIL: unknown strategy $s"; exit 1 ;; esac
-done
 rm -rf "$work" && mkdir -p "$work"
 pids=()
-for s in "${strategies[@]}"; do
+for s in starter thrifty videos; do
     "$bin" --campaign "$s" --data-dir "$work/$s" >"$work/$s.txt" 2>"$work/$s.log" &
     pids+=($!)
 done
 status=0
-for i in "${!pids[@]}"; do
+for i in 0 1 2; do
     wait "${pids[$i]}"
     rc=$?
     if [ "$rc" -ne 0 ]; then
@@ -30,7 +21,7 @@ for i in "${!pids[@]}"; do
         status=1
     fi
 done
-for s in "${strategies[@]}"; do
+for s in starter thrifty videos; do
     echo "== $s"
     cat "$work/$s.txt"
     lines=$(tail -n +2 "$work/$s.txt" | wc -l)
@@ -47,7 +38,7 @@ for s in starter thrifty videos; do
     fi
 done
 # Columns: level won attempts collected enemies videos spent bought merged time stars blocksLost
-if played thrifty; then awk 'NR > 1 {
+awk 'NR > 1 {
         if ($2 != "yes") { print "FAIL: thrifty lost level " $1; bad = 1 }
         if ($3 > 6) { print "FAIL: thrifty needed " $3 " attempts on level " $1; bad = 1 }
         if ($4 < 1) { print "FAIL: level " $1 " paid no coin"; bad = 1 }
@@ -57,13 +48,13 @@ if played thrifty; then awk 'NR > 1 {
     END {
         if (n > 0 && sum / n > 3) { print "FAIL: thrifty averaged " sum / n " attempts"; bad = 1 }
         exit bad
-    }' "$work/thrifty.txt" || status=1; fi
-if played starter; then awk 'NR > 1 {
+    }' "$work/thrifty.txt" || status=1
+awk 'NR > 1 {
         if ($1 <= 5 && $2 != "yes") { print "FAIL: the starting vehicle lost level " $1; bad = 1 }
         if ($1 > 5 && $2 == "no") lost++
     }
     END {
         if (lost < 5) { print "FAIL: the starting vehicle lost only " lost + 0 " of levels 6-25"; bad = 1 }
         exit bad
-    }' "$work/starter.txt" || status=1; fi
+    }' "$work/starter.txt" || status=1
 exit $status

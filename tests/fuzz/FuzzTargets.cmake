@@ -5,6 +5,8 @@ set(GR_FUZZ_DIR "${CMAKE_SOURCE_DIR}/tests/fuzz")
 function(gr_fuzz_target name source)
   add_executable(${name} "${GR_FUZZ_DIR}/${source}")
   target_link_libraries(${name} PRIVATE ${ARGN})
+  # The targets that build templates read the content folder in place, as the tests do.
+  target_compile_definitions(${name} PRIVATE GR_CONTENT_DIR="${GR_CONTENT_DIR}")
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 gr_fuzz_target(fuzz_layout FuzzLayout.cpp gr_game)

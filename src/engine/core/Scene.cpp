@@ -183,15 +183,32 @@ void Scene::RunFixedSteps() {
 void Scene::FixedStep() {
     time_.inFixedStep = true;
     for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
-    const size_t n = components_.size();
+    // By index and up to the end known now: a hook may add components, which tick from the next step.
+    const size_t n = fixedTicking_.size();
+    bool drop = false;
     for (size_t k = 0; k < n; ++k) {
-        Component* c = components_[k].Get();
-        if (!c || !c->started_ || !(c->ticks_ & Component::kTickFixed) || c->IsDestroyPending()) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+        Component* c = fixedTicking_[k].Get();
+        if (!c || !(c->ticks_ & Component::kTickFixed)) {
+            drop = true;
+            continue;
+        }
+        if (!c->started_ || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
         c->FixedUpdate();
+        // Through the list again: the hook may have destroyed its component at once, or added
+        // components and so moved the list.
+        const Component* after = fixedTicking_[k].Get();
+        drop |= !after || !(after->ticks_ & Component::kTickFixed);
     }
+    if (drop) DropFixedNonTicking();
     for (SceneSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
+}
+
+void Scene::DropFixedNonTicking() {
+    // Stable, so hooks keep running in creation order. The tick bit is only ever cleared.
+    fixedTicking_.erase(std::remove_if(fixedTicking_.begin(), fixedTicking_.end(),
+                                       [](const Ref<Component>& r) { return !r || !(r->ticks_ & Component::kTickFixed); }),
+                        fixedTicking_.end());
 }
 
 void Scene::RunUpdates() {
@@ -271,6 +288,7 @@ void Scene::OnObjectActivated(Object& object) {
 
 void Scene::OnComponentAdded(Component& component) {
     components_.push_back(Ref<Component>(&component));
+    fixedTicking_.push_back(Ref<Component>(&component));
     if (constructing_ > 0 || !component.GetObject().ActiveInHierarchy()) return;
     component.awoken_ = true;
     pendingStart_.push_back(Ref<Component>(&component));

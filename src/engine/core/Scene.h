@@ -98,6 +98,7 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     void RunUpdates();
+    void DropFixedNonTicking();
     void EndOfFrame();
     void ProcessDestructions();
     void UnloadForSceneLoad();
@@ -112,6 +113,9 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Ref<Component>> components_;  // creation order; purged at the end of the frame
+    // The components that may still have a fixed-step hook, in creation order: a component
+    // leaves it once the base hook has run for it, so a step walks only the real hooks.
+    std::vector<Ref<Component>> fixedTicking_;
     std::vector<Ref<Component>> pendingStart_;
     // RunPendingStarts' working lists, kept so that a frame with hidden components waiting for
     // their first show allocates nothing.

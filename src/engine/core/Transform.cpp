@@ -51,6 +51,33 @@ void Transform::SetPositionAndRotationReadBack(glm::vec3& pos, glm::quat& rot) {
     rot = parentRotation * localRotation;
 }
 
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+    // Position() applies each parent from the nearest up; Rotation() multiplies from the root
+    // down. The same operations in the same order here, so callers that compare a pose read one
+    // way with one read the other way see equal values. A chain deeper than the list falls back.
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    glm::vec3 p = localPosition;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        p = t->localPosition + t->localRotation * (t->localScale * p);
+        if (depth < kMaxDepth) chain[depth] = t;
+        ++depth;
+    }
+    position = p;
+    if (depth > kMaxDepth) {
+        rotation = Rotation();
+        return;
+    }
+    if (depth == 0) {
+        rotation = localRotation;
+        return;
+    }
+    glm::quat r = chain[depth - 1]->localRotation;
+    for (int i = depth - 2; i >= 0; --i) r = r * chain[i]->localRotation;
+    rotation = r * localRotation;
+}
+
 glm::vec3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale : localScale;
 }

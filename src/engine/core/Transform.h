@@ -27,6 +27,8 @@ public:
     // The same, and pos and rot become what Position() and Rotation() now return (rounding
     // through the parents may change the last bits).
     void SetPositionAndRotationReadBack(glm::vec3& pos, glm::quat& rot);
+    // Position() and Rotation() in one walk up the parents, bit for bit the same values.
+    void WorldPose(glm::vec3& position, glm::quat& rotation) const;
     glm::vec3 LossyScale() const;
 
     glm::mat4 LocalToWorld() const;

@@ -34,16 +34,12 @@ bool IsTriggerObject(const btCollisionObject* o) {
     return c && c->trigger;
 }
 
-template <typename Map, typename Stale>
-void EraseIf(Map& map, Stale stale) {
-    for (auto it = map.begin(); it != map.end();) {
-        it = stale(*it) ? map.erase(it) : std::next(it);
-    }
-}
+// Room for the pairs of a full vehicle on the track before any table has to grow.
+constexpr std::size_t kPairRoom = 512;
 
 }  // namespace
 
-ContactTracker::ContactTracker() {
+ContactTracker::ContactTracker() : approach_(kPairRoom), touching_(kPairRoom), inside_(kPairRoom / 4) {
     std::call_once(gInstallOnce, [] {
         gChainedStarted = gContactStartedCallback;
         gContactStartedCallback = &OnStartedHook;
@@ -74,17 +70,17 @@ void ContactTracker::OnContactStarted(const btPersistentManifold& m) {
 
 void ContactTracker::Forget(const ColliderRecord& collider) {
     const std::uint32_t index = collider.handle.index;
-    auto involves = [index](const auto& entry) {
-        return std::uint32_t(entry.first >> 32) == index || std::uint32_t(entry.first) == index;
+    auto involves = [index](std::uint64_t key, const auto&) {
+        return std::uint32_t(key >> 32) == index || std::uint32_t(key) == index;
     };
-    EraseIf(touching_, involves);
-    EraseIf(inside_, involves);
+    touching_.EraseIf(involves);
+    inside_.EraseIf(involves);
 }
 
 void ContactTracker::RememberApproach(const btCollisionObject* o0, const btCollisionObject* o1) {
     const std::uint32_t id0 = ObjectId(o0);
     const std::uint32_t id1 = ObjectId(o1);
-    Approach& a = approach_[PairKey(id0, id1)];
+    Approach& a = approach_.Emplace(PairKey(id0, id1)).first;
     const glm::vec3 v0 = VelocityOf(o0);
     const glm::vec3 v1 = VelocityOf(o1);
     a.velocityLow = id0 < id1 ? v0 : v1;
@@ -95,10 +91,10 @@ void ContactTracker::RememberApproach(const btCollisionObject* o0, const btColli
 glm::vec3 ContactTracker::ImpactVelocity(const btCollisionObject* objA, const btCollisionObject* objB) const {
     const std::uint32_t idA = ObjectId(objA);
     const std::uint32_t idB = ObjectId(objB);
-    auto it = approach_.find(PairKey(idA, idB));
+    const Approach* approach = approach_.Find(PairKey(idA, idB));
     // Without a record (a manifold that never emptied) the velocities after the step are the best left.
-    if (it == approach_.end()) return VelocityOf(objA) - VelocityOf(objB);
-    const glm::vec3 d = it->second.velocityLow - it->second.velocityHigh;
+    if (!approach) return VelocityOf(objA) - VelocityOf(objB);
+    const glm::vec3 d = approach->velocityLow - approach->velocityHigh;
     return idA < idB ? d : -d;
 }
 
@@ -148,17 +144,16 @@ void ContactTracker::ScanTrigger(const btPersistentManifold& m, bool triggerIsBo
         ColliderRecord* other = ResolveCollider(otherObj, triggerIsBody0 ? p.m_index1 : p.m_index0);
         if (!other) continue;
         const std::uint64_t key = (std::uint64_t(trigger->handle.index) << 32) | other->handle.index;
-        auto [it, entered] = inside_.try_emplace(key, 0);
-        if (it->second == step_) continue;
-        it->second = step_;
+        auto [lastStep, entered] = inside_.Emplace(key);
+        if (lastStep == step_) continue;
+        lastStep = step_;
         if (entered) triggers_.push_back(TriggerReport{trigger->handle, BodyOf(*trigger), other->handle, BodyOf(*other)});
     }
 }
 
 ContactReport& ContactTracker::ReportFor(ColliderRecord& a, ColliderRecord& b, const btCollisionObject* objA,
                                          const btCollisionObject* objB) {
-    auto [it, began] = touching_.try_emplace(PairKey(a.handle.index, b.handle.index));
-    Touch& t = it->second;
+    auto [t, began] = touching_.Emplace(PairKey(a.handle.index, b.handle.index));
     if (t.step == step_) return contacts_[t.report];
     if (began) t.impactVelocity = ImpactVelocity(objA, objB);
     t.step = step_;
@@ -183,9 +178,9 @@ ContactReport& ContactTracker::NextReport() {
 
 void ContactTracker::DropStale() {
     const std::uint64_t now = step_;
-    EraseIf(touching_, [now](const auto& e) { return e.second.step != now; });
-    EraseIf(inside_, [now](const auto& e) { return e.second != now; });
-    EraseIf(approach_, [now](const auto& e) { return e.second.step != now; });
+    touching_.EraseIf([now](std::uint64_t, const Touch& t) { return t.step != now; });
+    inside_.EraseIf([now](std::uint64_t, std::uint64_t last) { return last != now; });
+    approach_.EraseIf([now](std::uint64_t, const Approach& a) { return a.step != now; });
 }
 
 }  // namespace gr

@@ -2,9 +2,9 @@
 // Internal to engine/physics.
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsReports.h"
 
 class btCollisionDispatcher;
@@ -58,9 +58,10 @@ private:
     void DropStale();
 
     std::uint64_t step_ = 0;
-    std::unordered_map<std::uint64_t, Approach> approach_;  // by object pair
-    std::unordered_map<std::uint64_t, Touch> touching_;     // by collider pair
-    std::unordered_map<std::uint64_t, std::uint64_t> inside_;  // trigger/collider pair -> last step
+    // Tables that keep their room, so that a steady drive steps without heap allocations.
+    PairTable<Approach> approach_;  // by object pair
+    PairTable<Touch> touching_;     // by collider pair
+    PairTable<std::uint64_t> inside_;  // trigger/collider pair -> last step
     std::vector<ContactReport> contacts_;  // reused across steps; the first contactCount_ are live
     std::size_t contactCount_ = 0;
     std::vector<TriggerReport> triggers_;

@@ -37,6 +37,7 @@ void RigidBody::Awake() {
     body_ = world_->CreateBody(desc);
     syncedPosition_ = desc.pose.position;
     syncedRotation_ = desc.pose.rotation;
+    syncedStamp_.Clear();
     for (Object* o = GetObject().Parent(); o; o = o->Parent()) ++depth_;
     // Colliders that woke before this body (listed earlier, or on this object) join it now.
     for (Collider* c : GetObject().GetComponentsInChildren<Collider>(true))
@@ -97,14 +98,24 @@ void RigidBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
     SyncFromObject();
 }
 
+bool RigidBody::ObjectAtSyncedPose() {
+    const Transform& t = GetTransform();
+    if (syncedStamp_.Matches(t)) return true;
+    glm::vec3 p;
+    glm::quat r;
+    t.WorldPose(p, r);
+    if (p != syncedPosition_ || r != syncedRotation_) return false;
+    syncedStamp_.Take(t);
+    return true;
+}
+
 void RigidBody::SyncFromObject() {
-    if (!world_ || !body_) return;
-    const glm::vec3 p = GetTransform().Position();
-    const glm::quat r = GetTransform().Rotation();
-    if (p == syncedPosition_ && r == syncedRotation_) return;
-    world_->SetPose(body_, {p, r});
-    syncedPosition_ = p;
-    syncedRotation_ = r;
+    if (!world_ || !body_ || ObjectAtSyncedPose()) return;
+    // Moved by game code: the pose once more, rarely.
+    const Transform& t = GetTransform();
+    t.WorldPose(syncedPosition_, syncedRotation_);
+    syncedStamp_.Take(t);
+    world_->SetPose(body_, {syncedPosition_, syncedRotation_});
 }
 
 void RigidBody::SyncToObject() {
@@ -113,9 +124,7 @@ void RigidBody::SyncToObject() {
     // written once more after falling asleep, then left alone until it wakes, unless a parent
     // that moved took the object with it.
     const bool sleeping = world_->IsSleeping(body_);
-    if (sleeping && syncedAsleep_ && GetTransform().Position() == syncedPosition_ &&
-        GetTransform().Rotation() == syncedRotation_)
-        return;
+    if (sleeping && syncedAsleep_ && ObjectAtSyncedPose()) return;
     syncedAsleep_ = sleeping;
     const Pose pose = world_->GetPose(body_);
     // Kept as the transform reads it back, so float round trips through a parent never look like
@@ -123,6 +132,7 @@ void RigidBody::SyncToObject() {
     syncedPosition_ = pose.position;
     syncedRotation_ = pose.rotation;
     GetTransform().SetPositionAndRotationReadBack(syncedPosition_, syncedRotation_);
+    syncedStamp_.Take(GetTransform());
 }
 
 void RigidBody::UpdateEnabled() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
+#include "engine/core/TransformStamp.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace gr {
@@ -78,10 +79,15 @@ public:
     int Depth() const { return depth_; }
 
 private:
+    // Whether the object still stands at the synced pose; known without computing the pose while
+    // nothing on the object's way to the root changed since it was synced.
+    bool ObjectAtSyncedPose();
+
     PhysicsWorld* world_ = nullptr;
     BodyHandle body_;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1, 0, 0, 0};
+    TransformStamp syncedStamp_;  // what the object's pose was last found equal to the synced one from
     bool bodyEnabled_ = true;
     bool syncedAsleep_ = false;  // the object holds the pose the body fell asleep in
     int depth_ = 0;

@@ -13,6 +13,9 @@ class DrawPose {
 public:
     void BeginStep(const glm::vec3& position, const glm::quat& rotation);
     void EndStep(const glm::vec3& position, const glm::quat& rotation);
+    // BeginStep at the pose the last recorded step ended at, for an object known not to have
+    // moved since.
+    void BeginAtLastEnd() { BeginStep(endPos_, endRot_); }
     // The transform that takes the object from where it stands now to where it is drawn at
     // `alpha` (0: the pose before the last step, 1: after it). Identity when nothing is to smooth.
     glm::mat4 Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const;
@@ -20,6 +23,8 @@ public:
     void Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const;
     // Drops the recorded poses: until a whole step is recorded again the object is drawn where it is.
     void Forget() { begun_ = valid_ = false; }
+    // Whether the pose before the running step was recorded.
+    bool Begun() const { return begun_; }
 
 private:
     bool Smooths(const glm::vec3& position, const glm::quat& rotation) const;

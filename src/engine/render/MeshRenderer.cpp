@@ -79,8 +79,10 @@ glm::mat4 MeshRenderer::Model() const {
 }
 
 glm::mat4 MeshRenderer::DrawModel(float alpha) const {
-    const Transform& t = GetTransform();
-    return drawPose.Correction(t.Position(), t.Rotation(), alpha) * Model();
+    glm::vec3 p;
+    glm::quat r;
+    GetTransform().WorldPose(p, r);
+    return drawPose.Correction(p, r, alpha) * Model();
 }
 
 }  // namespace gr

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
+#include "engine/core/TransformStamp.h"
 #include "engine/render/DrawPose.h"
 #include "engine/render/MeshRegistry.h"
 
@@ -41,6 +42,8 @@ public:
     // Where the frame draws it: Model() smoothed between the last two physics steps.
     glm::mat4 DrawModel(float alpha) const;
     DrawPose drawPose;
+    // What the pose at the end of the last recorded step was computed from.
+    TransformStamp drawPoseStamp;
     // A key naming the described mesh, so equal descriptions share one registered mesh.
     std::string DescriptionKey() const;
 

@@ -55,20 +55,39 @@ void RenderSystem::BeginFixedStep(Scene&) {
     recordingPoses_ = true;
     // A hidden mesh is not drawn, so its poses are not kept (most of a level is hidden in places);
     // shown again, it is drawn where it stands until a whole step has passed.
+    glm::vec3 p;
+    glm::quat r;
     for (auto& m : meshes_) {
         if (!m->IsActiveAndEnabled()) {
             m->drawPose.Forget();
             continue;
         }
-        m->drawPose.BeginStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+        // Between steps most meshes stay where the last step left them: checking that nothing on
+        // the way to the root changed is cheaper than computing the pose again.
+        const Transform& t = m->GetTransform();
+        if (m->drawPoseStamp.Matches(t)) {
+            m->drawPose.BeginAtLastEnd();
+            continue;
+        }
+        t.WorldPose(p, r);
+        m->drawPose.BeginStep(p, r);
     }
     for (auto& c : cameras_) c->drawPose.BeginStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }
 
 void RenderSystem::FixedStep(Scene&, float) {
     if (!recordingPoses_) return;
-    for (auto& m : meshes_)
-        if (m && m->IsActiveAndEnabled()) m->drawPose.EndStep(m->GetTransform().Position(), m->GetTransform().Rotation());
+    glm::vec3 p;
+    glm::quat r;
+    // Only the meshes whose pose before the step was recorded: one shown during the step has
+    // none and is drawn where it is; one hidden during it is not drawn and forgotten next step.
+    for (auto& m : meshes_) {
+        if (!m || !m->drawPose.Begun()) continue;
+        const Transform& t = m->GetTransform();
+        t.WorldPose(p, r);
+        m->drawPose.EndStep(p, r);
+        m->drawPoseStamp.Take(t);
+    }
     for (auto& c : cameras_)
         if (c) c->drawPose.EndStep(c->GetTransform().Position(), c->GetTransform().Rotation());
 }

@@ -30,6 +30,17 @@ public:
 
 class Idle : public Component {};
 
+// Adds a probe to its object in its first fixed step.
+class Spawner : public Component {
+public:
+    void FixedUpdate() override {
+        if (spawned) return;
+        spawned = true;
+        GetObject().AddComponent<Probe>()->label = "late";
+    }
+    bool spawned = false;
+};
+
 class Linker : public Component {
 public:
     Ref<Object> target;
@@ -317,6 +328,35 @@ TEST_F(Fixture, OnlyOverridingComponentsAreTickedAndSlowFramesCapSteps) {
     p->label = "s";
     scene.Frame(1.0f);  // a 1 s hitch runs at most maxStepsPerFrame steps
     EXPECT_EQ(Count("s.Fixed"), scene.GetTime().maxStepsPerFrame);
+}
+
+// The step remembers which components still have a fixed-step hook; those that do keep running
+// in creation order, whether they were added later, by a hook, or switched off for a while.
+TEST_F(Fixture, FixedHooksKeepCreationOrderAcrossAddsAndSwitchingOff) {
+    Object* o = scene.CreateObject("o");
+    o->AddComponent<Idle>();
+    auto* a = o->AddComponent<Probe>();
+    a->label = "a";
+    o->AddComponent<Idle>();
+    auto* b = o->AddComponent<Probe>();
+    b->label = "b";
+    o->AddComponent<Spawner>();
+    scene.Frame(0.02f);
+    scene.Frame(0.02f);
+    b->enabled = false;
+    scene.Frame(0.02f);
+    auto* c = scene.CreateObject("c")->AddComponent<Probe>();
+    c->label = "c";
+    b->enabled = true;
+    trace.clear();
+    scene.Frame(0.02f);
+    const std::vector<std::string> fixed = [&] {
+        std::vector<std::string> f;
+        for (const std::string& s : trace)
+            if (s.size() > 6 && s.compare(s.size() - 6, 6, ".Fixed") == 0) f.push_back(s);
+        return f;
+    }();
+    EXPECT_EQ(fixed, (std::vector<std::string>{"a.Fixed", "b.Fixed", "late.Fixed", "c.Fixed"}));
 }
 
 }  // namespace

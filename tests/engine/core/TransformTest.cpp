@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -53,6 +55,28 @@ TEST_F(TransformTest, PointsAgreeWithTheMatricesBothWays) {
     }
     ExpectNear(leaf->GetTransform().Position(), glm::vec3(middle->GetTransform().LocalToWorld() *
                                                           glm::vec4(leaf->GetTransform().localPosition, 1.0f)));
+}
+
+// The one-walk pose is compared with poses read through Position() and Rotation() (a body's
+// synced pose, a mesh's recorded draw pose): any difference in the last bit reads as a move.
+TEST_F(TransformTest, TheWorldPoseIsBitForBitPositionAndRotation) {
+    // A chain deeper than the one-walk form keeps on its stack, to reach the fallback too.
+    std::vector<Object*> chain{root, middle, leaf};
+    for (int i = 0; i < 20; ++i) {
+        Object* deep = scene.CreateObject(fmt::format("deep{}", i), chain.back());
+        chain.push_back(deep);
+        Set(deep, {0.1f * i, -0.3f, 0.7f}, glm::angleAxis(0.05f * i + 0.3f, glm::normalize(glm::vec3(1, i, 2))),
+            {1.0f + 0.01f * i, 0.9f, 1.1f});
+    }
+    for (Object* o : chain) {
+        SCOPED_TRACE(o->Name());
+        const Transform& t = o->GetTransform();
+        glm::vec3 p(-1.0f);
+        glm::quat r(0.0f, 0.0f, 0.0f, 0.0f);
+        t.WorldPose(p, r);
+        EXPECT_EQ(p, t.Position());
+        EXPECT_EQ(r, t.Rotation());
+    }
 }
 
 TEST_F(TransformTest, AWorldPoseSetUnderParentsIsReadBackAsSet) {

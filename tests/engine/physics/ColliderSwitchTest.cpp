@@ -188,7 +188,7 @@ TEST_F(ColliderSwitch, KinematicAndDynamicWithTheColliderOnOrOff) {
 }
 
 // An animated limb: game code (an animator) writes the local pose of a child with a kinematic body,
-// and the parent moves too. The body is where the object is at the next step.
+// and the parent moves too, or only the parent. The body is where the object is at the next step.
 TEST_F(ColliderSwitch, KinematicBodyOnAChildFollowsLocalPosesWrittenToIt) {
     Object* figure = scene.CreateObject("figure");
     Object* arm = scene.CreateObject("arm", figure);
@@ -205,6 +205,15 @@ TEST_F(ColliderSwitch, KinematicBodyOnAChildFollowsLocalPosesWrittenToIt) {
         const Pose p = rb->World()->GetPose(rb->Handle());
         ASSERT_LT(glm::distance(p.position, arm->GetTransform().Position()), 1e-5f) << "frame " << i;
         ASSERT_GT(std::abs(glm::dot(p.rotation, arm->GetTransform().Rotation())), 1.0f - 1e-6f) << "frame " << i;
+    }
+    // Only the parent moves now: the child's own local pose stays as it was.
+    for (int i = 1; i <= 5; ++i) {
+        figure->GetTransform().localPosition.x += 0.5f;
+        figure->GetTransform().localRotation = glm::angleAxis(glm::radians(5.0f * float(i)), glm::vec3(0, 1, 0));
+        Run(1);
+        const Pose p = rb->World()->GetPose(rb->Handle());
+        ASSERT_LT(glm::distance(p.position, arm->GetTransform().Position()), 1e-5f) << "parent-only frame " << i;
+        ASSERT_GT(std::abs(glm::dot(p.rotation, arm->GetTransform().Rotation())), 1.0f - 1e-6f) << "parent-only frame " << i;
     }
 }
 

@@ -46,7 +46,9 @@ protected:
         lib.Add("scenes/s", Json::parse(R"({"objects":[
             {"name":"Body","components":[{"type":"MeshRenderer"},{"type":"Mover"}]},
             {"name":"Dragged","position":[0,3,0],"components":[{"type":"MeshRenderer"},{"type":"Mover","perStep":false}]},
-            {"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera"},{"type":"Mover"}]}]})"));
+            {"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera"},{"type":"Mover"}]},
+            {"name":"Holder","children":[{"name":"Held","position":[0,6,0],"components":[{"type":"MeshRenderer"}]}]},
+            {"name":"Other","position":[7,0,0]}]})"));
         scene.SetSceneList({"scenes/s"});
         ASSERT_TRUE(scene.LoadSceneNow(0));
     }
@@ -118,6 +120,26 @@ TEST_F(DrawPoseTest, ObjectsMovedOutsideTheStepsAreDrawnWhereTheyAre) {
     scene.GetTime().timeScale = 0.0f;
     scene.Frame(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(DrawnX(0.0f), -40.0f);
+}
+
+// A mesh that stands still in its parent is drawn where it is after the parent is moved, or the
+// mesh re-parented, between steps: the poses kept from the last step are not reused for it.
+TEST_F(DrawPoseTest, AMeshWhoseParentsChangedBetweenStepsIsNotSlid) {
+    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60.0f);
+    Object* holder = scene.Find("/Holder");
+    ASSERT_NE(scene.Find("/Holder/Held"), nullptr);
+    EXPECT_FLOAT_EQ(DrawnX(6.0f), 0.0f);
+    holder->GetTransform().localPosition.x = -40.0f;
+    for (int i = 0; i < 3; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(DrawnX(6.0f), -40.0f) << "frame " << i;
+    }
+    Object* held = scene.Find("/Holder/Held");
+    held->GetTransform().SetParent(&scene.Find("/Other")->GetTransform(), false);
+    for (int i = 0; i < 3; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(DrawnX(6.0f), 7.0f) << "frame " << i;
+    }
 }
 
 // Hidden meshes keep no poses; one shown again between steps is drawn where it stands, not slid
