@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "DemoScene.h"
@@ -78,7 +79,9 @@ TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
     }
     // Off screen the picture outlives the swap; in the window it is read before it.
     if (!GetParam().toWindow) window_->Present();
-    EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 9);  // one instanced call per mesh kind
+    // One instanced call per mesh kind in view; the flag stands off the right edge.
+    EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 8);
+    EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 1u);
 
     std::string path = testing::TempDir() + "gridrig_demo_" + GetParam().name + ".png";
     ASSERT_TRUE(renderer_->Screenshot(path));
@@ -167,6 +170,36 @@ TEST_P(GlRendererTest, AReleasedMeshIdDrawsTheMeshThatReusesIt) {
     ASSERT_TRUE(renderer_->ReadPixels(after));
     glm::ivec2 mid = renderer_->SurfaceSize() / 2;
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
+}
+
+// Draws wholly outside the view are left out; one whose middle is off screen but which reaches
+// into the picture is still drawn, at any scale.
+TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingInAreDrawn) {
+    const MeshId small = renderer_->RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Blue));
+    const MeshId slab = renderer_->RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Red));
+    FrameDesc frame;
+    frame.camera.position = {0, 0, -10};
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    frame.AddMesh(small, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -20)));  // behind the camera
+    frame.AddMesh(small, glm::translate(glm::mat4(1.0f), glm::vec3(60, 0, 0)));    // far to the right
+    frame.AddMesh(small, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 2000)));  // past the far plane
+    // A slab 30 wide centred well left of the view: its right edge covers the left of the picture.
+    frame.AddMesh(slab, glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-18, 0, 0)), glm::vec3(30, 30, 1)));
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 3u);
+    EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 1);
+    PixelImage image;
+    ASSERT_TRUE(renderer_->ReadPixels(image));
+    const glm::vec3 edge = frame.camera.WorldToScreen(glm::vec3(-4, 0, -0.5f));
+    ASSERT_GT(edge.x, 0.0f);
+    const glm::vec4 left = image.At(int(edge.x) / 2, int(edge.y));
+    EXPECT_GT(left.x, left.z + 0.2f) << "the slab reaching in from the left is drawn";
+
+    frame.meshes.clear();
+    frame.AddMesh(small, glm::mat4(1.0f));
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 0u);
+    EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 1);
 }
 
 TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlMeshPass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -18,6 +19,24 @@ struct Vertex {
     float normal[3];
     float color[4];
 };
+
+// Whether a sphere reaches into the view volume of `viewProjection` (GL clip space, z in [-w, w]).
+// Conservative: a sphere near a corner of the volume may pass while lying outside it.
+bool SphereInView(const glm::mat4& viewProjection, const glm::vec3& centre, float radius) {
+    const glm::vec4 c = viewProjection * glm::vec4(centre, 1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 row(viewProjection[0][axis], viewProjection[1][axis], viewProjection[2][axis], viewProjection[3][axis]);
+        const glm::vec4 w(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]);
+        // The planes w + axis = 0 and w - axis = 0, their normals' lengths scaling the radius.
+        if (c.w + c[axis] < -radius * glm::length(glm::vec3(w + row))) return false;
+        if (c.w - c[axis] < -radius * glm::length(glm::vec3(w - row))) return false;
+    }
+    return true;
+}
+
+float LargestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+}
 
 }  // namespace
 
@@ -79,6 +98,10 @@ GlMeshPass::GpuMesh* GlMeshPass::Upload(MeshId id, const MeshRegistry& registry)
                   mesh->indices.data(), GL_STATIC_DRAW);
     g.indexCount = GLsizei(mesh->indices.size());
     g.version = version;
+    const Bounds bounds = mesh->ComputeBounds();
+    g.centre = bounds.Center();
+    g.radius = 0.0f;
+    for (const glm::vec3& p : mesh->positions) g.radius = std::max(g.radius, glm::length(p - g.centre));
     gl.BindVertexArray(0);
     return &g;
 }
@@ -100,18 +123,33 @@ void GlMeshPass::SetLighting(const FrameDesc& frame) {
     gl.Uniform3f(program_.Uniform("uFog"), frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
 }
 
+bool GlMeshPass::Wanted(const MeshDraw& draw, const MeshRegistry& registry, const glm::mat4& viewProjection) {
+    if (!registry.Drawable(draw.mesh)) {
+        ++skipped_;
+        return false;
+    }
+    // Uploading here, before the draws, gives the mesh's sphere; the pointer dies with the next upload.
+    const GpuMesh* g = Upload(draw.mesh, registry);
+    const glm::vec3 centre(draw.model * glm::vec4(g->centre, 1.0f));
+    if (SphereInView(viewProjection, centre, g->radius * LargestScale(draw.model))) return true;
+    ++culled_;
+    return false;
+}
+
 int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     skipped_ = 0;
+    culled_ = 0;
     if (frame.meshes.empty()) return 0;
-    // Counting sort of the draws by mesh id, so each mesh's instances are contiguous.
+    // Counting sort of the draws by mesh id, so each mesh's instances are contiguous. The software
+    // rasteriser shades every vertex of every instance on this thread, seen or not: meshes wholly
+    // outside the view are left out.
     std::size_t slots = std::size_t(registry.MaxId()) + 1;
     counts_.assign(slots, 0);
-    for (const MeshDraw& d : frame.meshes) {
-        if (registry.Drawable(d.mesh)) {
-            ++counts_[d.mesh];
-        } else {
-            ++skipped_;
-        }
+    wanted_.resize(frame.meshes.size());
+    const glm::mat4 viewProjection = frame.camera.ViewProjection();
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        wanted_[i] = Wanted(frame.meshes[i], registry, viewProjection);
+        if (wanted_[i]) ++counts_[frame.meshes[i].mesh];
     }
     if (skipped_ > 0 && !reportedUnknown_) {
         reportedUnknown_ = true;
@@ -122,8 +160,9 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     instances_.resize(starts_[slots]);
     std::vector<std::uint32_t>& cursor = counts_;
     for (std::size_t i = 0; i < slots; ++i) cursor[i] = starts_[i];
-    for (const MeshDraw& d : frame.meshes) {
-        if (!registry.Drawable(d.mesh)) continue;
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        if (!wanted_[i]) continue;
+        const MeshDraw& d = frame.meshes[i];
         Instance& inst = instances_[cursor[d.mesh]++];
         std::memcpy(inst.model, glm::value_ptr(d.model), sizeof(inst.model));
         std::memcpy(inst.tint, glm::value_ptr(d.tint), sizeof(inst.tint));
@@ -139,7 +178,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     for (MeshId id = 1; id < slots; ++id) {
         GLsizei count = GLsizei(starts_[id + 1] - starts_[id]);
         if (count == 0) continue;
-        GpuMesh* g = Upload(id, registry);
+        GpuMesh* g = &gpu_[id];  // uploaded while the draws were sorted
         gl.BindVertexArray(g->vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         // ES 3.0 has no base instance: point the per-instance attributes at this mesh's run.

@@ -23,6 +23,8 @@ public:
     // Returns the number of draw calls issued.
     int Draw(const FrameDesc& frame, const MeshRegistry& registry);
     std::size_t SkippedLastFrame() const { return skipped_; }
+    // Draws left out of the last frame because their mesh lies wholly outside the view.
+    std::size_t CulledLastFrame() const { return culled_; }
 
 private:
     struct GpuMesh {
@@ -31,12 +33,16 @@ private:
         GLuint indices = 0;
         GLsizei indexCount = 0;
         std::uint32_t version = 0;
+        glm::vec3 centre{0.0f};  // a sphere around the mesh in its own space, for culling
+        float radius = 0.0f;
     };
     struct Instance {
         float model[16];
         float tint[4];
     };
     GpuMesh* Upload(MeshId id, const MeshRegistry& registry);
+    // Whether the draw's mesh is registered, not empty and may be seen; counts what is left out.
+    bool Wanted(const MeshDraw& draw, const MeshRegistry& registry, const glm::mat4& viewProjection);
     void SetLighting(const FrameDesc& frame);
 
     const GlApi* gl_ = nullptr;
@@ -46,7 +52,9 @@ private:
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint32_t> starts_;
     std::vector<Instance> instances_;
+    std::vector<std::uint8_t> wanted_;  // per draw of the frame
     std::size_t skipped_ = 0;
+    std::size_t culled_ = 0;
     bool reportedUnknown_ = false;
 };
 

@@ -179,6 +179,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
     m.stats.meshDrawCalls = m.meshes.Draw(frame, meshes_);
+    m.stats.meshesCulled = m.meshes.CulledLastFrame();
 
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
