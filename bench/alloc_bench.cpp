@@ -151,6 +151,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
     long total = 0;
     long worst = 0;
     long frames = 0;
+    long allocating = 0;  // frames with any allocation: events such as a coin picked up
     gDriverAllocations = 0;
     for (auto _ : state) {
         gAllocations = 0;
@@ -159,12 +160,14 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
         gCounting = false;
         total += gAllocations;
         worst = std::max(worst, gAllocations.load());
+        allocating += gAllocations > 0 ? 1 : 0;
         ++frames;
     }
     gTraceLeft = 0;
     state.counters["allocs_per_frame"] = frames ? double(total) / double(frames) : 0.0;
     state.counters["driver_allocs_per_frame"] = frames ? double(gDriverAllocations) / double(frames) : 0.0;
     state.counters["worst_frame"] = double(worst);
+    state.counters["allocating_frames"] = double(allocating);
     state.counters["goal"] = 0.0;
     if (const Construction* vehicle = Construction::Instance.Get())
         state.counters["parts"] = double(vehicle->constructionParts.size());

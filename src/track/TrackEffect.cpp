@@ -109,10 +109,13 @@ void TrackEffect::Awake() {
         Log::Warning("TrackEffect {}: no particle system to set", GetObject().Path());
         return;
     }
-    if (!Settings(effect, particles->Emitter().Settings())) {
+    ParticleSettings settings;
+    if (!Settings(effect, settings)) {
         Log::Warning("TrackEffect {}: unknown effect '{}'", GetObject().Path(), effect);
         return;
     }
+    // Through the emitter, so that it makes room for the effect now and not when it first plays.
+    particles->Emitter().SetSettings(settings);
     if (effect == "snow") particles->Play();
 }
 

@@ -13,7 +13,15 @@ namespace gr {
 
 ParticleEmitter::ParticleEmitter(ParticleSettings settings) : settings_(std::move(settings)) {
     rng_ = settings_.seed == 0 ? 1u : settings_.seed;
-    // Room for a burst and what a steady rate keeps alive, so that playing allocates nothing.
+    ReserveRoom();
+}
+
+void ParticleEmitter::SetSettings(const ParticleSettings& settings) {
+    settings_ = settings;
+    ReserveRoom();
+}
+
+void ParticleEmitter::ReserveRoom() {
     const float living = settings_.rate * (settings_.lifetime + settings_.lifetimeSpread);
     const int expected = settings_.burst + int(std::ceil(std::clamp(living, 0.0f, 1e6f)));
     particles_.reserve(std::size_t(std::clamp(expected, 0, std::max(0, settings_.maxParticles))));

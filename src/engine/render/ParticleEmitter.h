@@ -66,6 +66,8 @@ public:
 
     ParticleSettings& Settings() { return settings_; }
     const ParticleSettings& Settings() const { return settings_; }
+    // Replaces the settings and makes room for what they keep alive (the random sequence goes on).
+    void SetSettings(const ParticleSettings& settings);
 
     // Starts a new emission cycle (even while playing): emits the burst, then emits at `rate`.
     void Play();
@@ -82,6 +84,8 @@ public:
     void AppendBillboards(std::vector<ParticleBillboard>& out) const;
 
 private:
+    // Room for a burst and what a steady rate keeps alive, so that playing allocates nothing.
+    void ReserveRoom();
     float Random01();
     float RandomRange(float centre, float spread);
     glm::vec3 RandomDirection();

@@ -9,7 +9,7 @@
 namespace gr {
 
 void ParticleSystem::Awake() {
-    if (const ParticleSettings* settings = ParticlePresets::Find(preset)) emitter_.Settings() = *settings;
+    if (const ParticleSettings* settings = ParticlePresets::Find(preset)) emitter_.SetSettings(*settings);
     else if (!preset.empty()) Log::Warning("unknown particle preset '{}' on {}", preset, GetObject().Path());
     if (RenderSystem* rs = GetScene().Get<RenderSystem>()) rs->Register(this);
     if (playOnAwake) Play();

@@ -31,6 +31,21 @@ TEST(ParticleEmitter, BurstEmitsOnPlayAndParticlesDieAtTheirLifetime) {
     EXPECT_FALSE(e.IsAlive());
 }
 
+// Settings given after construction (a preset picked at load) make room too: the burst and the
+// particles that follow it land in memory set aside before the first play.
+TEST(ParticleEmitter, SettingsGivenLaterMakeRoomBeforeThePlay) {
+    ParticleEmitter e;
+    ParticleSettings s = Burst(30);
+    s.rate = 20.0f;
+    e.SetSettings(s);
+    ASSERT_GE(e.Particles().capacity(), 30u + 20u);
+    const Particle* room = e.Particles().data();
+    e.Play();
+    for (int i = 0; i < 30; ++i) e.Update(1.0f / 60.0f);
+    EXPECT_NEAR(double(e.Particles().size()), 40.0, 1.0);  // the burst and half a second at 20 a second
+    EXPECT_EQ(e.Particles().data(), room);
+}
+
 TEST(ParticleEmitter, ContinuousEmissionFollowsTheRateUntilStopped) {
     ParticleSettings s;
     s.looping = true;
