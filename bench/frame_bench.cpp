@@ -202,7 +202,10 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     state.counters["finish_ms"] = finish / double(state.iterations());
     state.counters["goal_ms"] = gl ? 2.0 : 0.5;
     CountGeometry(host, state);
-    if (renderer) state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
+    if (renderer) {
+        state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
+        state.counters["drawn_mesh_triangles"] = double(renderer->LastFrameStats().meshTriangles);
+    }
     // GRIDRIG_FRAME_SHOT=PATH keeps a picture of the last frame, to compare the look after changes.
     if (const char* shot = std::getenv("GRIDRIG_FRAME_SHOT"); shot && renderer) renderer->Screenshot(shot);
     if (const Construction* vehicle = Construction::Instance.Get())

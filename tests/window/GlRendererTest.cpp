@@ -188,6 +188,7 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingInAreDrawn) 
     renderer_->Draw(frame);
     EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 3u);
     EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer_->LastFrameStats().meshTriangles, 12u);
     PixelImage image;
     ASSERT_TRUE(renderer_->ReadPixels(image));
     const glm::vec3 edge = frame.camera.WorldToScreen(glm::vec3(-4, 0, -0.5f));

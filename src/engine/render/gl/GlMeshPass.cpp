@@ -139,6 +139,7 @@ bool GlMeshPass::Wanted(const MeshDraw& draw, const MeshRegistry& registry, cons
 int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     skipped_ = 0;
     culled_ = 0;
+    triangles_ = 0;
     if (frame.meshes.empty()) return 0;
     // Counting sort of the draws by mesh id, so each mesh's instances are contiguous. The software
     // rasteriser shades every vertex of every instance on this thread, seen or not: meshes wholly
@@ -190,6 +191,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
         gl.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                reinterpret_cast<void*>(base + offsetof(Instance, tint)));
         gl.DrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        triangles_ += std::size_t(g->indexCount / 3) * std::size_t(count);
         ++calls;
     }
     gl.BindVertexArray(0);

@@ -25,6 +25,7 @@ public:
     std::size_t SkippedLastFrame() const { return skipped_; }
     // Draws left out of the last frame because their mesh lies wholly outside the view.
     std::size_t CulledLastFrame() const { return culled_; }
+    std::size_t TrianglesLastFrame() const { return triangles_; }
 
 private:
     struct GpuMesh {
@@ -55,6 +56,7 @@ private:
     std::vector<std::uint8_t> wanted_;  // per draw of the frame
     std::size_t skipped_ = 0;
     std::size_t culled_ = 0;
+    std::size_t triangles_ = 0;
     bool reportedUnknown_ = false;
 };
 

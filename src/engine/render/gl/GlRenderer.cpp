@@ -180,6 +180,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     gl.FrontFace(GL_CW);
     m.stats.meshDrawCalls = m.meshes.Draw(frame, meshes_);
     m.stats.meshesCulled = m.meshes.CulledLastFrame();
+    m.stats.meshTriangles = m.meshes.TrianglesLastFrame();
 
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);

@@ -31,6 +31,7 @@ struct GlRendererOptions {
 struct GlFrameStats {
     int meshDrawCalls = 0;
     std::size_t meshesCulled = 0;  // draws wholly outside the view, left out
+    std::size_t meshTriangles = 0;  // drawn, over all instances
     std::size_t overlayQuads = 0;
     std::size_t particles = 0;
 };
