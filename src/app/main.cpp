@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 
 #include "app/BrowserMain.h"
@@ -127,8 +128,7 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, con
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
     options.title = "gridrig";
-    options.width = WindowSize(offscreen, size).first;
-    options.height = WindowSize(offscreen, size).second;
+    std::tie(options.width, options.height) = WindowSize(offscreen, size);
     options.hidden = offscreen;
     options.depthBits = drawToWindow ? 24 : 0;
     return gr::SdlWindow::Create(options);

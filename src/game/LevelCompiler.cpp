@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
+#include "track/Enemy.h"
 #include "track/TrackSegments.h"
 
 namespace gr {
@@ -143,16 +144,15 @@ bool PlaceObjects(const Json& e, const std::string& where, const TrackSegments::
     return true;
 }
 
-// What an object pays when the vehicle takes it: the count of a coin, 10 for an enemy; read
+// What an object pays when the vehicle takes it: the count of a coin, an enemy's reward; read
 // from the object's own values, then its template's.
 int PayOf(const Json& placed, TemplateLibrary& library) {
-    constexpr int kEnemyPay = 10;
     const Template* tpl = library.Get(placed.value("template", std::string()));
     if (!tpl) return 0;
     int pay = 0;
     for (const Json& c : tpl->Data().value("components", Json::array())) {
         const std::string type = c.value("type", std::string());
-        if (type == "Enemy") pay += kEnemyPay;
+        if (type == "Enemy") pay += Enemy::kReward;
         // A count no int holds is the template's own error, reported when it is built.
         if (type == "Coins" && c.contains("count")) pay = SaturatingAdd(pay, JsonInt(c["count"]).value_or(0));
     }

@@ -17,6 +17,14 @@ CampaignTally CampaignTally::Take(Scene& scene) {
     return t;
 }
 
+int CampaignTally::EnemyPayBetween(const CampaignTally& before, const CampaignTally& after) {
+    return Enemy::kReward * (before.enemiesAlive - after.enemiesAlive);
+}
+
+int CampaignTally::CoinPayBetween(const CampaignTally& before, const CampaignTally& after) {
+    return after.coinsEarned - before.coinsEarned - EnemyPayBetween(before, after);
+}
+
 int CampaignTally::StarsOfLevel(Scene&) {
     const LevelStars* stars = LevelStars::Instance.Get();
     return stars ? stars->Current().Count() : 0;

@@ -5,22 +5,17 @@ namespace gr {
 class Scene;
 
 // What the running level has paid so far and the enemies still alive in it, for the campaign
-// bot's table. Each enemy pays 10 when it dies; the rest of what the level paid came from coins.
+// bot's table. Each enemy pays its reward when it dies; the rest of what the level paid came from coins.
 // Deaths are counted as the enemies no longer alive, since a dead one knocked off the track is
 // removed with its body.
 struct CampaignTally {
-    static constexpr int kEnemyPay = 10;
     int coinsEarned = 0;
     int enemiesAlive = 0;
 
     static CampaignTally Take(Scene& scene);
     // What was paid between two tallies of the same level, by source.
-    static int EnemyPayBetween(const CampaignTally& before, const CampaignTally& after) {
-        return kEnemyPay * (before.enemiesAlive - after.enemiesAlive);
-    }
-    static int CoinPayBetween(const CampaignTally& before, const CampaignTally& after) {
-        return after.coinsEarned - before.coinsEarned - EnemyPayBetween(before, after);
-    }
+    static int EnemyPayBetween(const CampaignTally& before, const CampaignTally& after);
+    static int CoinPayBetween(const CampaignTally& before, const CampaignTally& after);
     // The stars the level's finish awards for the drive just won.
     static int StarsOfLevel(Scene& scene);
 };
