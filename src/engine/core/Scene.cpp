@@ -28,6 +28,7 @@ Object* Scene::CreateObject(const std::string& name, Object* parent) {
     if (parent) {
         parent->GetTransform().children_.push_back(&o->GetTransform());
         o->GetTransform().parent_ = &parent->GetTransform();
+        o->RefreshActiveInHierarchy();
     } else {
         roots_.push_back(o);
     }
