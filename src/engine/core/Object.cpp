@@ -31,6 +31,7 @@ void Object::RefreshActiveInHierarchy() {
 }
 
 void Object::OnHierarchyChanged(bool wasActive) {
+    scene_.StructureChanged();
     RefreshActiveInHierarchy();
     const bool nowActive = ActiveInHierarchy();
     if (nowActive && !wasActive) scene_.OnObjectActivated(*this);

@@ -177,6 +177,7 @@ void Transform::SetSiblingIndex(int index) {
         owner_.SetRootIndex(index);
         return;
     }
+    owner_.GetScene().StructureChanged();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, int(sib.size()));
