@@ -15,8 +15,11 @@ glm::quat BodyPart::Rotation() const { return GetTransform().Rotation(); }
 
 void BodyPart::Awake() { rb.Reset(GetObject().GetComponent<RigidBody>()); }
 
-// A part never falls or collides as a physical body while building.
+// A part never falls or collides as a physical body while building. A part merged in the frame
+// the drive began was handed to the physics before this first hook ran; pinning it then would
+// leave the whole vehicle hanging in the air from it.
 void BodyPart::Start() {
+    if (const Construction* vehicle = Construction::Instance.Get(); vehicle && vehicle->isReady) return;
     if (RigidBody* body = rb.Get()) body->SetKinematic(true);
 }
 

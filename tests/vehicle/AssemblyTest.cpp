@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "build/Cell.h"
+#include "build/Graph.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "vehicle/Body.h"
@@ -126,6 +128,24 @@ TEST_F(AssemblyTest, ReadyLaunchesEveryPartAlsoOneWithoutJoint) {
     EXPECT_FALSE(wheel->wheelRb->IsKinematic());
     RunSeconds(0.5f);
     EXPECT_LT(wheel->Position().y, wheelY - 0.5f);  // falls freely, held by nothing
+}
+
+// The merged part's first-frame hook runs after a drive begun in the frame of the merge; it used
+// to pin the part again, and the whole vehicle hung in the air from it.
+TEST_F(AssemblyTest, APartMergedJustBeforeTheStartIsLaunchedToo) {
+    const auto parts = PlaceAll({{"Body_0", 4, 1}, {"Body_0", 5, 1}, {"Wheel_0", 4, 0}, {"Wheel_0", 5, 0}, {"Wheel_0", 7, 2}});
+    parts[4]->PutInCell(Graph::GetCell(5, 0));  // merges into a level-1 wheel
+    BodyPart* merged = Graph::GetCell(5, 0)->GetBodyPart();
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->partLvl, 1);
+    const float startY = parts[0]->Position().y;
+    Start();
+    RunSeconds(0.5f);
+    for (BodyPart* p : Vehicle().GetParts()) {
+        SCOPED_TRACE(p->GetObject().Name());
+        EXPECT_FALSE(p->Rigidbody()->IsKinematic());
+    }
+    EXPECT_LT(parts[0]->Position().y, startY - 0.05f);  // the vehicle came down onto the track
 }
 
 TEST_F(AssemblyTest, APartAddedTwiceIsListedTwice) {

@@ -70,16 +70,44 @@ TEST_F(GroundContactTest, NoPartPassesThroughTheGroundAtUpTo40MetresASecond) {
                         SCOPED_TRACE(b->GetObject().Name());
                         const glm::vec3 p = b->GetTransform().Position();
                         ASSERT_LT(p.x, float(kTrackEnd));
-                        // The one exception is the light propeller plate of a fan that came down
-                        // upside down: pressed by its fan through the hinge, the solver can leave it
-                        // a little way into the surface. It never goes through.
-                        const bool propeller = b->GetObject().Name() == "Propeller";
-                        EXPECT_GT(p.y, propeller ? -0.15f : 0.0f);
+                        EXPECT_GT(p.y, 0.0f);
                     }
                     scene.Destroy(o);
                     RunFrames(1);
                 }
             }
+        }
+    }
+}
+
+// A plate sliding flat stood on one contact point at a time, which tipped it and let it sink up
+// to a quarter of a metre into the ground (the fan's propeller, a wheel's bracket, flat pieces).
+TEST_F(GroundContactTest, APlateSlidingFlatStaysOnTheSurface) {
+    FlatTrack();
+    const glm::vec3 plates[] = {{0.84f, 0.06f, 0.84f}, {0.4f, 0.08f, 0.54f}, {0.84f, 0.16f, 0.84f}};
+    for (const glm::vec3& size : plates) {
+        for (float speed : {3.0f, 8.0f}) {
+            SCOPED_TRACE(fmt::format("{} x {} x {} at {} m/s", size.x, size.y, size.z, speed));
+            Object* o = InstantiateJson("test/plate", fmt::format(R"({{"name": "Plate", "components": [{{"type": "RigidBody", "mass": 0.2}},
+                {{"type": "Collider", "shape": "box", "size": [{}, {}, {}]}}]}})", size.x, size.y, size.z));
+            o->GetTransform().SetPosition({-6.0f, 0.5f * size.y + 0.01f, 0.0f});
+            RunFrames(1);
+            RigidBody* b = o->GetComponent<RigidBody>();
+            b->SetVelocity({speed, 0.0f, 0.0f});
+            float lowest = 1.0f;  // of the plate's corners, over the slide
+            for (int frame = 0; frame < 90; ++frame) {
+                RunFrames(1);
+                const glm::vec3 c = b->GetTransform().Position();
+                const glm::quat q = b->GetTransform().Rotation();
+                for (int k = 0; k < 8; ++k) {
+                    const glm::vec3 corner = 0.5f * size * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+                    lowest = std::min(lowest, (c + q * corner).y);
+                }
+            }
+            EXPECT_GT(b->GetTransform().Position().x, -5.0f);  // it did slide
+            EXPECT_GT(lowest, -0.02f);
+            scene.Destroy(o);
+            RunFrames(1);
         }
     }
 }
@@ -146,7 +174,7 @@ TEST_F(GroundContactTest, AFanLiftedVehicleLandsOnTheGround) {
             const glm::vec3 p = b->GetTransform().Position();
             const std::optional<float> ground = track->SurfaceHeight(p.x);
             ASSERT_TRUE(ground.has_value()) << "landed off the track at x " << p.x;
-            EXPECT_GT(p.y, *ground - (b->GetObject().Name() == "Propeller" ? 0.15f : 0.0f));
+            EXPECT_GT(p.y, *ground);
         }
     }
 }

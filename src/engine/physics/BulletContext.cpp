@@ -1,6 +1,7 @@
 #include "engine/physics/BulletContext.h"
 
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PlateContacts.h"
 
 namespace gr {
 namespace {
@@ -26,6 +27,7 @@ BulletContext::BulletContext()
       filter_(std::make_unique<SelfGroupFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<CcdWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+    PlateContacts::Register(*dispatcher_);
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static geometry only moves through SetPose, which refreshes its bounds itself.
