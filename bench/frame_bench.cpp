@@ -205,6 +205,7 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     if (renderer) {
         state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
         state.counters["drawn_mesh_triangles"] = double(renderer->LastFrameStats().meshTriangles);
+        state.counters["shaded_mesh_corners"] = double(renderer->LastFrameStats().meshCorners);
     }
     // GRIDRIG_FRAME_SHOT=PATH keeps a picture of the last frame, to compare the look after changes.
     if (const char* shot = std::getenv("GRIDRIG_FRAME_SHOT"); shot && renderer) renderer->Screenshot(shot);
