@@ -135,6 +135,46 @@ TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
     EXPECT_GT(dark, 200);
 }
 
+// Each face is lit by its own plane, with either lens: the faces a turned box shows have the
+// colours the light model gives for their outward normals (a normal facing the wrong way, or one
+// not turned with the box, swaps light and shade).
+TEST_P(GlRendererTest, FacesAreLitByTheirOutwardNormals) {
+    const glm::vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+    const MeshId box = renderer_->RegisterMesh(MeshFactory::Box({2, 2, 2}, grey));
+    const glm::mat4 turn = glm::rotate(glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), glm::vec3(0, 1, 0)),
+                                       glm::radians(-30.0f), glm::vec3(1, 0, 0));
+    for (const Projection lens : {Projection::Perspective, Projection::Orthographic}) {
+        SCOPED_TRACE(lens == Projection::Perspective ? "perspective" : "orthographic");
+        FrameDesc frame;
+        frame.camera.position = {0, 0, -10};
+        frame.camera.projection = lens;
+        frame.camera.SetViewportSize(renderer_->SurfaceSize());
+        frame.AddMesh(box, turn);
+        renderer_->Draw(frame);
+        PixelImage image;
+        ASSERT_TRUE(renderer_->ReadPixels(image));
+        const LightDesc& l = frame.light;
+        int facesSeen = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const float side : {-1.0f, 1.0f}) {
+                glm::vec3 outward(0.0f);
+                outward[axis] = side;
+                const glm::vec3 n(turn * glm::vec4(outward, 0.0f));
+                if (n.z > -0.2f) continue;  // turned away from the camera, or seen almost edge-on
+                ++facesSeen;
+                const glm::vec3 light =
+                    glm::vec3(l.ambient) * l.ambientIntensity * glm::mix(0.7f, 1.15f, 0.5f + 0.5f * n.y) +
+                    glm::vec3(l.color) * l.intensity * std::max(glm::dot(n, -glm::normalize(l.direction)), 0.0f);
+                const glm::vec3 centre = frame.camera.WorldToScreen(glm::vec3(turn * glm::vec4(outward, 1.0f)));
+                SCOPED_TRACE(testing::Message() << "face " << (side > 0 ? "+" : "-") << "xyz"[axis]);
+                ExpectColorNear(image.At(int(centre.x), int(centre.y)), glm::vec4(glm::vec3(grey) * light, 1.0f),
+                                3.0f / 255.0f);
+            }
+        }
+        EXPECT_EQ(facesSeen, 3);
+    }
+}
+
 TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
     FrameDesc frame;

@@ -38,7 +38,51 @@ private:
 
 bool Moving(const btRigidBody& body) { return body.isActive() && !body.isStaticOrKinematicObject(); }
 
+bool CanStop(const btDbvtProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return object->isStaticOrKinematicObject() && object->hasContactResponse();
+}
+
+// Collects the proxies of the resting tree's leaves that meet the box.
+struct StopCollector : btDbvt::ICollide {
+    explicit StopCollector(std::vector<const btDbvtProxy*>& out) : out_(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+        if (CanStop(*proxy)) out_.push_back(proxy);
+    }
+    std::vector<const btDbvtProxy*>& out_;
+};
+
+// Rounding slack on the probe's box: a thing the broadphase's own ray test would have offered
+// must never be left out.
+constexpr btScalar kBoxSlack = 0.001f;
+
 }  // namespace
+
+CcdWorld::CcdWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                   btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
+
+void CcdWorld::ListMovingStops() {
+    movingStops_.clear();
+    // Stages below STAGECOUNT hold the proxies of the moving tree; the last one the resting.
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (const btDbvtProxy* p = broadphase_.m_stageRoots[stage]; p; p = p->links[1])
+            if (CanStop(*p)) movingStops_.push_back(p);
+    movingStopsListed_ = true;
+}
+
+void CcdWorld::GatherStops(const btVector3& lo, const btVector3& hi) {
+    if (!movingStopsListed_) ListMovingStops();
+    candidates_.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    // Moving tree first, then the resting one, as the broadphase's ray test visits them.
+    for (const btDbvtProxy* p : movingStops_)
+        if (Intersect(box, p->leaf->volume)) candidates_.push_back(p);
+    StopCollector collect(candidates_);
+    const btDbvt& resting = broadphase_.m_sets[1];
+    resting.collideTVNoStackAlloc(resting.m_root, box, stack_, collect);
+}
 
 bool CcdWorld::Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit) {
     const btScalar threshold2 = body.getCcdSquareMotionThreshold();
@@ -52,10 +96,23 @@ bool CcdWorld::Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit) 
     from.setOrigin(body.getWorldTransform() * centre);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + motion);
-    btSphereShape probe(body.getCcdSweptSphereRadius());
+    const btScalar radius = body.getCcdSweptSphereRadius();
+    btSphereShape probe(radius);
     StaticHitCallback callback(body, *getDispatcher(), from.getOrigin(), to.getOrigin(),
                                getDispatchInfo().m_allowedCcdPenetration);
-    convexSweepTest(&probe, from, to, callback);
+    const btVector3 reach(radius + kBoxSlack, radius + kBoxSlack, radius + kBoxSlack);
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    GatherStops(lo - reach, hi + reach);
+    // As the world's own sweep does with each thing its broadphase offers.
+    for (const btDbvtProxy* p : candidates_) {
+        if (callback.m_closestHitFraction == 0.0f) break;
+        if (!callback.needsCollision(const_cast<btDbvtProxy*>(p))) continue;
+        auto* object = static_cast<btCollisionObject*>(p->m_clientObject);
+        objectQuerySingle(&probe, from, to, object, object->getCollisionShape(), object->getWorldTransform(), callback,
+                          0.0f);
+    }
     if (!callback.hasHit() || callback.m_closestHitFraction >= 1.0f) return false;
     hit.object = callback.m_hitCollisionObject;
     hit.fraction = callback.m_closestHitFraction;
@@ -67,6 +124,7 @@ bool CcdWorld::Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit) 
 
 void CcdWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
+    movingStopsListed_ = false;
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
@@ -96,6 +154,8 @@ void CcdWorld::createPredictiveContacts(btScalar timeStep) {
 }
 
 void CcdWorld::integrateTransforms(btScalar timeStep) {
+    // The broadphase has moved proxies between its trees since the predictive contacts.
+    movingStopsListed_ = false;
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];

@@ -2,6 +2,8 @@
 // Internal to engine/physics.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace gr {
 
 // The discrete world with continuous collision against static geometry for every body that asks
@@ -14,7 +16,8 @@ namespace gr {
 // other's positions of the step before.
 class CcdWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    CcdWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* config);
 
 protected:
     void createPredictiveContacts(btScalar timeStep) override;
@@ -31,6 +34,21 @@ private:
     };
     // Whether the body moves far enough this step to be swept, and the sweep hits something.
     bool Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit);
+    // What may stop a probe swept through the box lo..hi, into candidates_: every static or
+    // kinematic thing whose broadphase bounds meet the box. A sweep through the broadphase
+    // would also walk every moving body near the probe, that is the whole vehicle around it,
+    // only to turn each one down.
+    void GatherStops(const btVector3& lo, const btVector3& hi);
+    // The static and kinematic things among the broadphase's moving proxies (kinematic bodies,
+    // statics placed or moved a step or two ago), listed once per phase of the step; the
+    // resting ones are found through the broadphase's tree of resting proxies.
+    void ListMovingStops();
+
+    btDbvtBroadphase& broadphase_;
+    bool movingStopsListed_ = false;
+    std::vector<const btDbvtProxy*> movingStops_;
+    std::vector<const btDbvtProxy*> candidates_;
+    btAlignedObjectArray<const btDbvtNode*> stack_;
 };
 
 }  // namespace gr

@@ -15,9 +15,10 @@ struct Bounds {
 };
 
 // Triangle mesh data as the renderer and a static collider read it. Factory meshes are flat
-// shaded: every triangle has its own three vertices carrying the face normal. Triangles are
-// wound so that cross(b - a, c - a) points out of the surface (clockwise as seen from the front
-// through the left-handed camera).
+// shaded: every triangle has its own three vertices carrying the face normal. The GL renderer
+// lights each triangle by its own plane and reads no normals, so a mesh it draws must be flat
+// shaded. Triangles are wound so that cross(b - a, c - a) points out of the surface (clockwise as
+// seen from the front through the left-handed camera).
 class Mesh {
 public:
     std::vector<glm::vec3> positions;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace gr {
@@ -18,10 +20,10 @@ protected:
         plateCollider = world.CreateCollider(plate);
     }
 
-    // The ball's centre sits `offset` from its body's origin; it starts 2 m above the plate.
-    Body Shoot(bool continuous, const glm::vec3& offset) {
+    // The ball's centre sits `offset` from its body's origin; it starts at `from`, 2 m above the plate.
+    Body Shoot(bool continuous, const glm::vec3& offset, const glm::vec3& from = {0.0f, 2.0f, 0.0f}) {
         BodyDesc d;
-        d.pose.position = glm::vec3(0.0f, 2.0f, 0.0f) - offset;
+        d.pose.position = from - offset;
         d.linearVelocity = {0.0f, -40.0f, 0.0f};
         d.continuous = continuous;
         Body b;
@@ -56,6 +58,60 @@ TEST_F(ContinuousCollisionTest, ASweptBodyStopsAtAThinPlateAnUnsweptOneTunnels) 
             EXPECT_LT(centre, -1.0f);
         }
         world.DestroyBody(ball.body);
+    }
+}
+
+// The broadphase keeps what has not moved for a while apart from what moves; the sweep must find
+// a plate in either place: resting, just made, just moved by code, or a kinematic body's. Each
+// plate lies 10 m from the others and the ball starts 0.5 m above it, so it would pass it within
+// the first step.
+TEST_F(ContinuousCollisionTest, ASweptBodyStopsAtAPlateJustMadeJustMovedOrKinematic) {
+    ColliderDesc plate;
+    plate.shape = ShapeDesc::Box({2.0f, 0.02f, 2.0f});
+    auto at = [](float x) { return Pose{{x, 0.0f, 0.0f}, glm::identity<glm::quat>()}; };
+    plate.localPose = at(10.0f);
+    const ColliderHandle resting = world.CreateCollider(plate);
+    plate.localPose = at(20.0f);
+    const ColliderHandle moved = world.CreateCollider(plate);
+    BodyDesc mover;
+    mover.kinematic = true;
+    mover.pose = at(30.0f);
+    const BodyHandle kinematicBody = world.CreateBody(mover);
+    plate.localPose = Pose{};
+    const ColliderHandle kinematic = world.CreateCollider(plate, kinematicBody);
+    Run(5);  // long enough for the broadphase to take the plates as resting
+
+    struct Case {
+        const char* what;
+        float x;
+        std::function<ColliderHandle()> ready;  // run just before the shot
+    };
+    const Case cases[] = {
+        {"resting", 10.0f, [&] { return resting; }},
+        {"moved by code", 21.0f,
+         [&] {
+             world.SetColliderLocalPose(moved, at(21.0f));
+             return moved;
+         }},
+        {"kinematic", 30.0f, [&] { return kinematic; }},
+        {"just made", 40.0f,
+         [&] {
+             plate.localPose = at(40.0f);
+             return world.CreateCollider(plate);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        contacts.clear();
+        const ColliderHandle target = c.ready();
+        const Body ball = Shoot(true, glm::vec3(0.0f), {c.x, 0.5f, 0.0f});
+        Run(3);
+        const float y = world.GetPose(ball.body).position.y;
+        EXPECT_GT(y, 0.0f);
+        EXPECT_LT(y, 0.2f);
+        EXPECT_FALSE(Between(ball.collider, target, ContactPhase::Begin).empty());
+        world.DestroyBody(ball.body);
+        Run(5);
     }
 }
 

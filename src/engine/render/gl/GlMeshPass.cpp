@@ -9,16 +9,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/WeldedMesh.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace gr {
 namespace {
-
-struct Vertex {
-    float position[3];
-    float normal[3];
-    float color[4];
-};
 
 // Whether a sphere reaches into the view volume of `viewProjection` (GL clip space, z in [-w, w]).
 // Conservative: a sphere near a corner of the volume may pass while lying outside it.
@@ -71,12 +66,11 @@ GlMeshPass::GpuMesh* GlMeshPass::Upload(MeshId id, const MeshRegistry& registry)
         gl.GenBuffers(1, &g.indices);
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, g.vertices);
+        using Corner = WeldedMesh::Corner;
         gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, position)));
         gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, color)));
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);  // element binding is VAO state
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint a = 3; a <= 7; ++a) {
@@ -86,17 +80,15 @@ GlMeshPass::GpuMesh* GlMeshPass::Upload(MeshId id, const MeshRegistry& registry)
     } else {
         gl.BindVertexArray(g.vao);
     }
-    std::vector<Vertex> vertices(mesh->positions.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        std::memcpy(vertices[i].position, glm::value_ptr(mesh->positions[i]), sizeof(float) * 3);
-        std::memcpy(vertices[i].normal, glm::value_ptr(mesh->normals[i]), sizeof(float) * 3);
-        std::memcpy(vertices[i].color, glm::value_ptr(mesh->colors[i]), sizeof(float) * 4);
-    }
+    // The software rasteriser shades each distinct index once per draw: shared corners save most
+    // of the vertex work of a flat-shaded mesh, whose normals the fragment shader works out.
+    const WeldedMesh welded = WeldedMesh::From(*mesh);
     gl.BindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-                  mesh->indices.data(), GL_STATIC_DRAW);
-    g.indexCount = GLsizei(mesh->indices.size());
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.corners.size() * sizeof(WeldedMesh::Corner)),
+                  welded.corners.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.indices.size() * sizeof(std::uint32_t)),
+                  welded.indices.data(), GL_STATIC_DRAW);
+    g.indexCount = GLsizei(welded.indices.size());
     g.version = version;
     const Bounds bounds = mesh->ComputeBounds();
     g.centre = bounds.Center();

@@ -11,7 +11,7 @@ namespace gr {
 
 // Lit, flat-shaded meshes: one instanced draw per registered mesh that the frame uses, with the
 // model matrix and tint per instance. Meshes are uploaded on first use and again after a
-// Replace (the registry's version changes).
+// Replace (the registry's version changes), with their corners shared (see WeldedMesh).
 class GlMeshPass {
 public:
     GlMeshPass() = default;

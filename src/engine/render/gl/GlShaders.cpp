@@ -26,11 +26,10 @@ void main() {
 }
 )";
 
-// Normals go through the cofactor of the model matrix: the inverse transpose up to a scale, which
-// normalisation removes, at the cost of three cross products.
+// Corners carry no normal (the fragment shader works it out), so one corner serves every face
+// that meets there.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -38,16 +37,11 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iTint;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec3 vColor;
 out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 m = mat3(model);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float handed = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-    vNormal = cofactor * aNormal * handed;
     vColor = aColor.rgb * iTint.rgb;
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -55,9 +49,10 @@ void main() {
 )";
 
 // Directional light plus a hemisphere ambient (faces turned up catch more sky), then optional
-// fog towards the horizon colour.
+// fog towards the horizon colour. Meshes are flat shaded, so the normal is the plane of the
+// triangle: the world position's screen-space derivatives both lie in it, and taken in this order
+// their cross product points to the viewer's side, which is the outside of any face not culled.
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
 in vec3 vColor;
 in vec3 vWorld;
 uniform vec3 uLightDirection;
@@ -68,7 +63,7 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, enabled
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = uAmbient * mix(0.7, 1.15, sky) + uLightColor * diffuse;
