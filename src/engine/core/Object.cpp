@@ -15,12 +15,6 @@ Object* Object::Parent() const {
     return p ? &p->GetObject() : nullptr;
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->Parent())
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void Object::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = ActiveInHierarchy();
@@ -28,7 +22,17 @@ void Object::SetActive(bool active) {
     OnHierarchyChanged(wasActive);
 }
 
+void Object::RefreshActiveInHierarchy() {
+    const Object* parent = Parent();
+    const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.Children()) child->GetObject().RefreshActiveInHierarchy();
+}
+
 void Object::OnHierarchyChanged(bool wasActive) {
+    scene_.StructureChanged();
+    RefreshActiveInHierarchy();
     const bool nowActive = ActiveInHierarchy();
     if (nowActive && !wasActive) scene_.OnObjectActivated(*this);
 }

@@ -30,7 +30,10 @@ public:
     Object* Parent() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent too. Kept as a flag that SetActive, re-parenting and
+    // creation under a parent bring up to date, since the scene asks it of every component in
+    // every hook pass.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     template <typename T, typename... A>
@@ -91,6 +94,8 @@ private:
             child->GetObject().CollectInChildren(out, includeInactive);
     }
     void OnHierarchyChanged(bool wasActive);
+    // Recomputes the flag from the parent's, and below while it changes.
+    void RefreshActiveInHierarchy();
     int RootIndex() const;
     void SetRootIndex(int index);
     void RemoveComponent(Component* component);
@@ -98,6 +103,7 @@ private:
     Scene& scene_;
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -13,9 +13,17 @@ std::vector<std::function<void()>>& ClassStateResets() {
     return resets;
 }
 constexpr int kMaxStartPasses = 8;
+
+// Shared by every scene, so that a scene made where an earlier one was never reads as unchanged.
+std::uint64_t NextStructureVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 }  // namespace
 
-Scene::Scene(TemplateLibrary* templates) : templates_(templates) {}
+Scene::Scene(TemplateLibrary* templates) : templates_(templates), structureVersion_(NextStructureVersion()) {}
+
+void Scene::StructureChanged() { structureVersion_ = NextStructureVersion(); }
 
 Scene::~Scene() {
     // Delete roots one by one so every component sees OnDestroy while the scene still exists.
@@ -25,9 +33,11 @@ Scene::~Scene() {
 Object* Scene::CreateObject(const std::string& name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, name));
     Object* o = objects_.back().get();
+    StructureChanged();
     if (parent) {
         parent->GetTransform().children_.push_back(&o->GetTransform());
         o->GetTransform().parent_ = &parent->GetTransform();
+        o->RefreshActiveInHierarchy();
     } else {
         roots_.push_back(o);
     }
@@ -45,6 +55,7 @@ Object* Scene::Instantiate(const Template& tpl, const glm::vec3& position, const
 }
 
 void Scene::MarkDestroyed(Object& object) {
+    StructureChanged();
     object.destroyPending_ = true;
     for (auto& c : object.components_) c->destroyPending_ = true;
     for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->GetObject());
@@ -58,6 +69,7 @@ void Scene::Destroy(Object* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->IsDestroyPending()) return;
+    StructureChanged();
     component->destroyPending_ = true;
     destroyQueue_.push_back(component->TrackingHandle());
 }
@@ -69,6 +81,7 @@ void Scene::DestroyImmediate(Object* object) {
 }
 
 void Scene::DeleteObject(Object* object) {
+    StructureChanged();
     auto& t = object->GetTransform();
     while (!t.Children().empty()) DeleteObject(&t.Children().back()->GetObject());
     for (auto& c : object->components_) {
@@ -98,6 +111,7 @@ void Scene::ProcessDestructions() {
             } else if (auto* component = dynamic_cast<Component*>(target)) {
                 component->OnDestroy();
                 component->GetObject().RemoveComponent(component);
+                StructureChanged();
             }
         }
     }
@@ -287,6 +301,7 @@ void Scene::OnObjectActivated(Object& object) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    StructureChanged();
     components_.push_back(Ref<Component>(&component));
     fixedTicking_.push_back(Ref<Component>(&component));
     if (constructing_ > 0 || !component.GetObject().ActiveInHierarchy()) return;
@@ -300,13 +315,18 @@ int Scene::RootIndexOf(const Object& object) const {
     return it == roots_.end() ? -1 : int(it - roots_.begin());
 }
 
-void Scene::RemoveRoot(Object& object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end()); }
+void Scene::RemoveRoot(Object& object) {
+    StructureChanged();
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+}
 
 void Scene::AddRoot(Object& object) {
+    StructureChanged();
     if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
 }
 
 void Scene::SetRootIndex(Object& object, int index) {
+    StructureChanged();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     index = std::clamp(index, 0, int(roots_.size()));
     roots_.insert(roots_.begin() + index, &object);

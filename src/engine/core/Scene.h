@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ public:
     void AddRoot(Object& object);
     void SetRootIndex(Object& object, int index);
 
+    // Changes whenever an object or a component is created, marked for destruction or deleted,
+    // and whenever an object is shown, hidden, re-parented or reordered; never the same for two
+    // scenes. A walk over the tree that depends on nothing else can keep its result while it stays.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+    void StructureChanged();
+
     // Program-start reset of class-wide state, for tests: every registered hook runs.
     static void AddClassStateReset(std::function<void()> reset);
     static void ResetClassState();
@@ -108,6 +115,7 @@ private:
     void ForEachLiveComponent(const std::function<void(Component&)>& fn);
 
     TemplateLibrary* templates_;
+    std::uint64_t structureVersion_ = 0;
     Time time_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;

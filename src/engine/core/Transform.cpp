@@ -7,6 +7,26 @@
 #include "engine/core/Scene.h"
 
 namespace gr {
+namespace {
+
+// translate(position) * mat4_cast(rotation) * scale(scale), built in place: the same values,
+// less the products by zero and one.
+glm::mat4 LocalMatrix(const Transform& t) {
+    const glm::mat3 r = glm::mat3_cast(t.localRotation);
+    return glm::mat4(glm::vec4(r[0] * t.localScale.x, 0.0f), glm::vec4(r[1] * t.localScale.y, 0.0f),
+                     glm::vec4(r[2] * t.localScale.z, 0.0f), glm::vec4(t.localPosition, 1.0f));
+}
+
+// a * b for two matrices whose last row is 0 0 0 1, in the order a full 4 x 4 product sums.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+    glm::mat4 out;
+    for (int j = 0; j < 3; ++j) out[j] = glm::vec4(a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2], 0.0f);
+    out[3] = glm::vec4(a0 * b[3][0] + a1 * b[3][1] + a2 * b[3][2] + a3, 1.0f);
+    return out;
+}
+
+}  // namespace
 
 glm::vec3 Transform::Position() const {
     if (!parent_) return localPosition;
@@ -83,9 +103,16 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    // From the root down, as parent->LocalToWorld() * local multiplies; a chain deeper than the
+    // list goes on from its deepest listed level the same way.
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = this; t && depth < kMaxDepth; t = t->parent_) chain[depth++] = t;
+    const Transform* top = chain[depth - 1];
+    glm::mat4 m = top->parent_ ? top->parent_->LocalToWorld() * LocalMatrix(*top) : LocalMatrix(*top);
+    for (int i = depth - 2; i >= 0; --i) m = AffineProduct(m, LocalMatrix(*chain[i]));
+    return m;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -150,6 +177,7 @@ void Transform::SetSiblingIndex(int index) {
         owner_.SetRootIndex(index);
         return;
     }
+    owner_.GetScene().StructureChanged();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, int(sib.size()));

@@ -31,8 +31,9 @@ void DrawPose::Drawn(glm::vec3& position, glm::quat& rotation, float alpha) cons
     rotation = glm::slerp(beginRot_, endRot_, alpha);
 }
 
-glm::mat4 DrawPose::Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const {
-    if (!Smooths(position, rotation)) return glm::mat4(1.0f);
+glm::mat4 DrawPose::Smoothed(const glm::mat4& model, const glm::vec3& position, const glm::quat& rotation,
+                             float alpha) const {
+    if (!Smooths(position, rotation)) return model;
     glm::vec3 p = position;
     glm::quat q = rotation;
     Drawn(p, q, alpha);
@@ -40,7 +41,7 @@ glm::mat4 DrawPose::Correction(const glm::vec3& position, const glm::quat& rotat
     // object's scale and the mesh's own offset.
     const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
     const glm::mat4 undo = glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(glm::mat4(1.0f), -position);
-    return drawn * undo;
+    return drawn * undo * model;
 }
 
 }  // namespace gr

@@ -16,9 +16,12 @@ public:
     // BeginStep at the pose the last recorded step ended at, for an object known not to have
     // moved since.
     void BeginAtLastEnd() { BeginStep(endPos_, endRot_); }
-    // The transform that takes the object from where it stands now to where it is drawn at
-    // `alpha` (0: the pose before the last step, 1: after it). Identity when nothing is to smooth.
-    glm::mat4 Correction(const glm::vec3& position, const glm::quat& rotation, float alpha) const;
+    // The object's model matrix moved from where the object stands now (`position`, `rotation`)
+    // to where it is drawn at `alpha` (0: the pose before the last step, 1: after it); `model`
+    // itself when nothing is to smooth.
+    glm::mat4 Smoothed(const glm::mat4& model, const glm::vec3& position, const glm::quat& rotation, float alpha) const;
+    // The same for an object known to stand where the last recorded step left it.
+    glm::mat4 SmoothedAtEnd(const glm::mat4& model, float alpha) const { return Smoothed(model, endPos_, endRot_, alpha); }
     // The drawn pose itself, for cameras.
     void Drawn(glm::vec3& position, glm::quat& rotation, float alpha) const;
     // Drops the recorded poses: until a whole step is recorded again the object is drawn where it is.

@@ -73,16 +73,25 @@ void MeshRenderer::Awake() {
 }
 
 glm::mat4 MeshRenderer::Model() const {
+    const Transform& t = GetTransform();
+    if (modelStamp_.Matches(t) && offset == modelOffset_ && rotation == modelRotation_) return model_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), offset);
     if (rotation != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerDegrees(rotation));
-    return GetTransform().LocalToWorld() * local;
+    model_ = t.LocalToWorld() * local;
+    modelStamp_.Take(t);
+    modelOffset_ = offset;
+    modelRotation_ = rotation;
+    return model_;
 }
 
 glm::mat4 MeshRenderer::DrawModel(float alpha) const {
+    const Transform& t = GetTransform();
+    // Unmoved since the last recorded step: the pose is the one the step ended at, no walk needed.
+    if (drawPoseStamp.Matches(t)) return drawPose.SmoothedAtEnd(Model(), alpha);
     glm::vec3 p;
     glm::quat r;
-    GetTransform().WorldPose(p, r);
-    return drawPose.Correction(p, r, alpha) * Model();
+    t.WorldPose(p, r);
+    return drawPose.Smoothed(Model(), p, r, alpha);
 }
 
 }  // namespace gr

@@ -38,6 +38,8 @@ public:
     // A mesh made by code (the track); replaces the described one.
     void SetMesh(MeshId id) { mesh_ = id; }
     MeshId Mesh() const { return mesh_; }
+    // Kept from the last call while the transform chain, offset and rotation stay the same: most
+    // meshes of a level never move, and the frame asks it of every mesh.
     glm::mat4 Model() const;
     // Where the frame draws it: Model() smoothed between the last two physics steps.
     glm::mat4 DrawModel(float alpha) const;
@@ -49,6 +51,11 @@ public:
 
 private:
     MeshId mesh_ = kInvalidMesh;
+    // What model_ was computed from.
+    mutable TransformStamp modelStamp_;
+    mutable glm::vec3 modelOffset_{0.0f};
+    mutable glm::vec3 modelRotation_{0.0f};
+    mutable glm::mat4 model_{1.0f};
 };
 
 }  // namespace gr

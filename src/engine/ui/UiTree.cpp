@@ -1,6 +1,7 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -12,11 +13,12 @@
 namespace gr {
 namespace {
 
+// Every canvas the walk reaches, enabled or not: whether it is drawn is read afterwards.
 void CollectCanvases(Object& o, bool includeInactive, std::vector<Canvas*>& out) {
     if (!includeInactive && !o.ActiveSelf()) return;
     if (Canvas* c = o.GetComponent<Canvas>()) {
         // Nested canvases are inert: the subtree belongs to this one.
-        if (includeInactive || c->enabled) out.push_back(c);
+        out.push_back(c);
         return;
     }
     for (Transform* child : o.GetTransform().Children()) CollectCanvases(child->GetObject(), includeInactive, out);
@@ -118,11 +120,37 @@ std::vector<Canvas*>& CanvasScratch() {
     return scratch;
 }
 
+// The canvases the walk over the shown objects reached, kept while the scene's structure stays
+// the same: the walk visits every object of the level and the vehicle, every frame.
+struct ReachedCanvases {
+    const Scene* scene = nullptr;
+    std::uint64_t version = 0;
+    std::vector<Canvas*> walked;
+    std::vector<Ref<Canvas>> canvases;
+};
+
+const std::vector<Ref<Canvas>>& ShownCanvases(const Scene& scene) {
+    thread_local ReachedCanvases reached;
+    if (reached.scene != &scene || reached.version != scene.StructureVersion()) {
+        reached.walked.clear();
+        for (Object* root : scene.Roots()) CollectCanvases(*root, false, reached.walked);
+        reached.canvases.assign(reached.walked.begin(), reached.walked.end());
+        reached.scene = &scene;
+        reached.version = scene.StructureVersion();
+    }
+    return reached.canvases;
+}
+
 }  // namespace
 
 void UiTree::Canvases(const Scene& scene, std::vector<Canvas*>& out, bool includeInactive) {
     out.clear();
-    for (Object* root : scene.Roots()) CollectCanvases(*root, includeInactive, out);
+    if (includeInactive) {
+        for (Object* root : scene.Roots()) CollectCanvases(*root, true, out);
+    } else {
+        for (const Ref<Canvas>& r : ShownCanvases(scene))
+            if (Canvas* c = r.Get(); c && c->enabled) out.push_back(c);
+    }
     // Stable by sortOrder: canvases of equal order keep scene order. An insertion sort, since
     // there are a handful and the usual sort would take a buffer from the heap.
     for (std::size_t i = 1; i < out.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
@@ -55,6 +56,32 @@ TEST_F(TransformTest, PointsAgreeWithTheMatricesBothWays) {
     }
     ExpectNear(leaf->GetTransform().Position(), glm::vec3(middle->GetTransform().LocalToWorld() *
                                                           glm::vec4(leaf->GetTransform().localPosition, 1.0f)));
+}
+
+// The matrix is built level by level without the textbook products; it must still be
+// translate * rotate * scale of each level, multiplied from the root down, deeper chains too.
+TEST_F(TransformTest, TheMatrixIsTheProductOfEveryLevel) {
+    auto textbook = [](const Transform* t) {
+        glm::mat4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (; t; t = t->Parent()) chain.insert(chain.begin(), t);
+        for (const Transform* level : chain)
+            m = m * glm::translate(glm::mat4(1.0f), level->localPosition) * glm::mat4_cast(level->localRotation) *
+                glm::scale(glm::mat4(1.0f), level->localScale);
+        return m;
+    };
+    Object* deep = leaf;
+    for (int i = 0; i < 20; ++i) {
+        deep = scene.CreateObject(fmt::format("level{}", i), deep);
+        Set(deep, {0.1f * float(i), 0.5f, -0.2f}, glm::angleAxis(0.1f * float(i + 1), glm::vec3(0, 1, 0)),
+            {1.0f, i % 2 ? 1.1f : 0.9f, 1.0f});
+    }
+    for (const Transform* t = &deep->GetTransform(); t; t = t->Parent()) {
+        SCOPED_TRACE(t->GetObject().Name());
+        const glm::mat4 expected = textbook(t), got = t->LocalToWorld();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], expected[c][r], 1e-4f * (1.0f + std::abs(expected[c][r])));
+    }
 }
 
 // The one-walk pose is compared with poses read through Position() and Rotation() (a body's

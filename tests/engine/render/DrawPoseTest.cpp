@@ -142,6 +142,19 @@ TEST_F(DrawPoseTest, AMeshWhoseParentsChangedBetweenStepsIsNotSlid) {
     }
 }
 
+// A still mesh's model is kept between frames; changing its own offset, or a parent's scale, shows
+// on the next frame all the same.
+TEST_F(DrawPoseTest, AStillMeshFollowsItsOffsetAndItsParentsScale) {
+    for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(6.0f), 0.0f);
+    scene.Find("/Holder/Held")->GetComponent<MeshRenderer>()->offset = {1.0f, 0.0f, 0.0f};
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(6.0f), 1.0f);
+    scene.Find("/Holder")->GetTransform().localScale = {2.0f, 1.0f, 1.0f};
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(DrawnX(6.0f), 2.0f);
+}
+
 // Hidden meshes keep no poses; one shown again between steps is drawn where it stands, not slid
 // from where it was last seen moving.
 TEST_F(DrawPoseTest, AMeshShownAgainIsDrawnWhereItStands) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,50 @@ TEST_F(EmitTest, CanvasesDrawInSortOrderParentsFirstSiblingsInOrder) {
     base->enabled = false;
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(ui.HitTest({640, 360}), nullptr);
+}
+
+// The canvases found are kept between frames while nothing is created, destroyed, shown, hidden,
+// moved or reordered; each such change, and the canvas fields read every time, show at once.
+TEST_F(EmitTest, TheCanvasesDrawnFollowEveryChangeOfTheScene) {
+    Canvas* a = MakeCanvas("A");
+    Tagged("ImageA", &a->GetObject(), 1, {0, 0}, {100, 100});
+    Canvas* b = MakeCanvas("B");
+    Tagged("ImageB", &b->GetObject(), 2, {0, 0}, {100, 100});
+    Canvas* c = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> drawn;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {"1", "2"}},
+        {"B first among the roots", [&] { b->GetTransform().SetAsFirstSibling(); }, {"2", "1"}},
+        {"B ordered on top", [&] { b->sortOrder = 9; }, {"1", "2"}},
+        {"a canvas added",
+         [&] {
+             c = MakeCanvas("C");
+             Tagged("ImageC", &c->GetObject(), 3, {0, 0}, {100, 100});
+         },
+         {"1", "3", "2"}},
+        {"C moved into A, where it is inert", [&] { c->GetTransform().SetParent(&a->GetTransform()); },
+         {"1", "3", "2"}},
+        {"A's canvas disabled", [&] { a->enabled = false; }, {"2"}},
+        {"A's canvas destroyed, C is a canvas of its own again",
+         [&] {
+             scene.Destroy(a);
+             RunFrame();
+         },
+         {"3", "2"}},
+        {"B hidden", [&] { b->GetObject().SetActive(false); }, {"3"}},
+        {"an object without a canvas", [&] { Tagged("ImageD", scene.CreateObject("D"), 4, {0, 0}, {100, 100}); },
+         {"3"}},
+        {"a canvas added to it", [&] { scene.Find("D")->AddComponent<Canvas>(); }, {"3", "4"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Drawn(), step.drawn);
+    }
 }
 
 TEST_F(EmitTest, SizesInCanvasUnitsBecomePixels) {
