@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/lib/GameHost.h"
 #include "engine/core/store/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -150,8 +152,19 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// GRIDRIG_FRAME_SIZE=WIDTHxHEIGHT draws the busiest frame smaller, for runs under an instruction
+// counter, which simulates the rasteriser's threads too; the main thread's work is nearly the same.
+glm::ivec2 DrawnSize() {
+    glm::ivec2 size(1920, 1080);
+    if (const char* wanted = std::getenv("GRIDRIG_FRAME_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(wanted, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = {w, h};
+    }
+    return size;
+}
+
 SdlWindow* DrawnWindow() {
-    static std::unique_ptr<SdlWindow> window = bench::OffscreenWindow(1920, 1080, 24);
+    static std::unique_ptr<SdlWindow> window = bench::OffscreenWindow(DrawnSize().x, DrawnSize().y, 24);
     return window.get();
 }
 
@@ -205,6 +218,7 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     if (renderer) {
         state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
         state.counters["drawn_mesh_triangles"] = double(renderer->LastFrameStats().meshTriangles);
+        state.counters["shaded_mesh_corners"] = double(renderer->LastFrameStats().meshCorners);
     }
     // GRIDRIG_FRAME_SHOT=PATH keeps a picture of the last frame, to compare the look after changes.
     if (const char* shot = std::getenv("GRIDRIG_FRAME_SHOT"); shot && renderer) renderer->Screenshot(shot);

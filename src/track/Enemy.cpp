@@ -1,5 +1,7 @@
 #include "track/Enemy.h"
 
+#include "engine/physics/RigidBody.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Object.h"
@@ -44,6 +46,9 @@ void Enemy::Die() {
     if (Collider* own = GetObject().GetComponent<Collider>()) own->SetEnabled(false);
     if (CoinsManager* wallet = CoinsManager::Instance.Get()) wallet->Earn(kReward);
     if (Ragdoll* limbs = ragdoll.Get()) limbs->ActivateWitchCollision();
+    // A live enemy is kept awake; the body of a dead one may sleep, or its limbs, joined to it,
+    // would stay awake for the rest of the level.
+    if (RigidBody* body = GetObject().GetComponent<RigidBody>()) body->SetNeverSleep(false);
     isDie = true;
 }
 

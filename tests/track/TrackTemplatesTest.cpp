@@ -110,6 +110,9 @@ TEST_F(TrackTemplatesTest, DeadEnemyStaysInTheWorldAsARagdoll) {
         EXPECT_LT(limb->GetTransform().Position().y, 0.6f) << limb->GetObject().Name() << " lies down";
         EXPECT_LT(glm::length(limb->Velocity()), 0.1f) << limb->GetObject().Name() << " at rest";
     }
+    // At rest it costs nothing: its own body, which kept it awake while it lived, sleeps too.
+    for (RigidBody* body : enemy->GetComponentsInChildren<RigidBody>())
+        EXPECT_TRUE(body->World()->IsSleeping(body->Handle())) << body->GetObject().Path();
 }
 
 }  // namespace

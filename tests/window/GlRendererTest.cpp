@@ -229,6 +229,7 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingInAreDrawn) 
     EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 3u);
     EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 1);
     EXPECT_EQ(renderer_->LastFrameStats().meshTriangles, 12u);
+    EXPECT_EQ(renderer_->LastFrameStats().meshCorners, 8u) << "the box's faces share its corners";
     PixelImage image;
     ASSERT_TRUE(renderer_->ReadPixels(image));
     const glm::vec3 edge = frame.camera.WorldToScreen(glm::vec3(-4, 0, -0.5f));

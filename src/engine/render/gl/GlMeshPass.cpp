@@ -89,6 +89,7 @@ GlMeshPass::GpuMesh* GlMeshPass::Upload(MeshId id, const MeshRegistry& registry)
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.indices.size() * sizeof(std::uint32_t)),
                   welded.indices.data(), GL_STATIC_DRAW);
     g.indexCount = GLsizei(welded.indices.size());
+    g.cornerCount = welded.corners.size();
     g.version = version;
     const Bounds bounds = mesh->ComputeBounds();
     g.centre = bounds.Center();
@@ -132,6 +133,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
     skipped_ = 0;
     culled_ = 0;
     triangles_ = 0;
+    corners_ = 0;
     if (frame.meshes.empty()) return 0;
     // Counting sort of the draws by mesh id, so each mesh's instances are contiguous. The software
     // rasteriser shades every vertex of every instance on this thread, seen or not: meshes wholly
@@ -184,6 +186,7 @@ int GlMeshPass::Draw(const FrameDesc& frame, const MeshRegistry& registry) {
                                reinterpret_cast<void*>(base + offsetof(Instance, tint)));
         gl.DrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
         triangles_ += std::size_t(g->indexCount / 3) * std::size_t(count);
+        corners_ += g->cornerCount * std::size_t(count);
         ++calls;
     }
     gl.BindVertexArray(0);

@@ -26,6 +26,7 @@ public:
     // Draws left out of the last frame because their mesh lies wholly outside the view.
     std::size_t CulledLastFrame() const { return culled_; }
     std::size_t TrianglesLastFrame() const { return triangles_; }
+    std::size_t CornersLastFrame() const { return corners_; }
 
 private:
     struct GpuMesh {
@@ -33,6 +34,7 @@ private:
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
+        std::size_t cornerCount = 0;
         std::uint32_t version = 0;
         glm::vec3 centre{0.0f};  // a sphere around the mesh in its own space, for culling
         float radius = 0.0f;
@@ -57,6 +59,7 @@ private:
     std::size_t skipped_ = 0;
     std::size_t culled_ = 0;
     std::size_t triangles_ = 0;
+    std::size_t corners_ = 0;
     bool reportedUnknown_ = false;
 };
 

@@ -181,6 +181,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     m.stats.meshDrawCalls = m.meshes.Draw(frame, meshes_);
     m.stats.meshesCulled = m.meshes.CulledLastFrame();
     m.stats.meshTriangles = m.meshes.TrianglesLastFrame();
+    m.stats.meshCorners = m.meshes.CornersLastFrame();
 
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);

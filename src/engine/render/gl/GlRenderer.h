@@ -32,6 +32,7 @@ struct GlFrameStats {
     int meshDrawCalls = 0;
     std::size_t meshesCulled = 0;  // draws wholly outside the view, left out
     std::size_t meshTriangles = 0;  // drawn, over all instances
+    std::size_t meshCorners = 0;  // shaded: each mesh's distinct corners, over all instances
     std::size_t overlayQuads = 0;
     std::size_t particles = 0;
 };
