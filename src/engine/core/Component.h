@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    std::uint64_t serial_ = 0;  // creation order within the scene
     unsigned ticks_ = kTickUpdate | kTickFixed | kHearEnter | kHearStay;
 };
 

@@ -179,6 +179,7 @@ void Scene::RunPendingStarts() {
                 continue;
             }
             c->started_ = true;
+            if (c->ticks_ & Component::kTickFixed) startedTicking_.push_back(startBatch_[i]);
             c->Start();
         }
         startBatch_.clear();
@@ -187,6 +188,22 @@ void Scene::RunPendingStarts() {
         startLater_.clear();
         if (!more) break;
     }
+    AddStartedToFixedTicking();
+}
+
+void Scene::AddStartedToFixedTicking() {
+    if (startedTicking_.empty()) return;
+    // Only live components are left on both sides, so each one's serial can be read.
+    DropFixedNonTicking();
+    startedTicking_.erase(std::remove_if(startedTicking_.begin(), startedTicking_.end(),
+                                         [](const Ref<Component>& r) { return !r || !(r->ticks_ & Component::kTickFixed); }),
+                          startedTicking_.end());
+    auto created = [](const Ref<Component>& a, const Ref<Component>& b) { return a->serial_ < b->serial_; };
+    std::sort(startedTicking_.begin(), startedTicking_.end(), created);
+    const std::ptrdiff_t ticking = std::ptrdiff_t(fixedTicking_.size());
+    fixedTicking_.insert(fixedTicking_.end(), startedTicking_.begin(), startedTicking_.end());
+    std::inplace_merge(fixedTicking_.begin(), fixedTicking_.begin() + ticking, fixedTicking_.end(), created);
+    startedTicking_.clear();
 }
 
 void Scene::RunFixedSteps() {
@@ -197,7 +214,7 @@ void Scene::RunFixedSteps() {
 void Scene::FixedStep() {
     time_.inFixedStep = true;
     for (SceneSystem* s : systems_) s->BeginFixedStep(*this);
-    // By index and up to the end known now: a hook may add components, which tick from the next step.
+    // By index and up to the end known now: a hook may add components, which join once they start.
     const size_t n = fixedTicking_.size();
     bool drop = false;
     for (size_t k = 0; k < n; ++k) {
@@ -303,7 +320,7 @@ void Scene::OnObjectActivated(Object& object) {
 void Scene::OnComponentAdded(Component& component) {
     StructureChanged();
     components_.push_back(Ref<Component>(&component));
-    fixedTicking_.push_back(Ref<Component>(&component));
+    component.serial_ = nextComponentSerial_++;
     if (constructing_ > 0 || !component.GetObject().ActiveInHierarchy()) return;
     component.awoken_ = true;
     pendingStart_.push_back(Ref<Component>(&component));

@@ -106,6 +106,7 @@ private:
     void RunFixedSteps();
     void RunUpdates();
     void DropFixedNonTicking();
+    void AddStartedToFixedTicking();
     void EndOfFrame();
     void ProcessDestructions();
     void UnloadForSceneLoad();
@@ -121,9 +122,12 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Ref<Component>> components_;  // creation order; purged at the end of the frame
-    // The components that may still have a fixed-step hook, in creation order: a component
-    // leaves it once the base hook has run for it, so a step walks only the real hooks.
+    // The started components that may still have a fixed-step hook, in creation order: one joins
+    // when it starts (the many on hidden objects that never start stay out) and leaves once the
+    // base hook has run for it, so a step walks only the real hooks.
     std::vector<Ref<Component>> fixedTicking_;
+    std::vector<Ref<Component>> startedTicking_;  // started this frame, to join fixedTicking_
+    std::uint64_t nextComponentSerial_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     // RunPendingStarts' working lists, kept so that a frame with hidden components waiting for
     // their first show allocates nothing.

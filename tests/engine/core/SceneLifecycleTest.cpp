@@ -331,7 +331,8 @@ TEST_F(Fixture, OnlyOverridingComponentsAreTickedAndSlowFramesCapSteps) {
 }
 
 // The step remembers which components still have a fixed-step hook; those that do keep running
-// in creation order, whether they were added later, by a hook, or switched off for a while.
+// in creation order, whether they were added later, by a hook, shown late, or switched off for a
+// while.
 TEST_F(Fixture, FixedHooksKeepCreationOrderAcrossAddsAndSwitchingOff) {
     Object* o = scene.CreateObject("o");
     o->AddComponent<Idle>();
@@ -340,6 +341,9 @@ TEST_F(Fixture, FixedHooksKeepCreationOrderAcrossAddsAndSwitchingOff) {
     o->AddComponent<Idle>();
     auto* b = o->AddComponent<Probe>();
     b->label = "b";
+    Object* hidden = scene.CreateObject("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>()->label = "h";  // does not start, nor tick, until shown
     o->AddComponent<Spawner>();
     scene.Frame(0.02f);
     scene.Frame(0.02f);
@@ -348,6 +352,7 @@ TEST_F(Fixture, FixedHooksKeepCreationOrderAcrossAddsAndSwitchingOff) {
     auto* c = scene.CreateObject("c")->AddComponent<Probe>();
     c->label = "c";
     b->enabled = true;
+    hidden->SetActive(true);
     trace.clear();
     scene.Frame(0.02f);
     const std::vector<std::string> fixed = [&] {
@@ -356,7 +361,7 @@ TEST_F(Fixture, FixedHooksKeepCreationOrderAcrossAddsAndSwitchingOff) {
             if (s.size() > 6 && s.compare(s.size() - 6, 6, ".Fixed") == 0) f.push_back(s);
         return f;
     }();
-    EXPECT_EQ(fixed, (std::vector<std::string>{"a.Fixed", "b.Fixed", "late.Fixed", "c.Fixed"}));
+    EXPECT_EQ(fixed, (std::vector<std::string>{"a.Fixed", "b.Fixed", "h.Fixed", "late.Fixed", "c.Fixed"}));
 }
 
 }  // namespace
