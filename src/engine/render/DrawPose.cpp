@@ -1,7 +1,6 @@
 #include "engine/render/DrawPose.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace gr {
 
@@ -37,11 +36,15 @@ glm::mat4 DrawPose::Smoothed(const glm::mat4& model, const glm::vec3& position, 
     glm::vec3 p = position;
     glm::quat q = rotation;
     Drawn(p, q, alpha);
-    // drawn pose * inverse(current pose): applied on the left of the model matrix it keeps the
-    // object's scale and the mesh's own offset.
-    const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
-    const glm::mat4 undo = glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(glm::mat4(1.0f), -position);
-    return drawn * undo * model;
+    // drawn pose * inverse(current pose), applied on the left of the model matrix, so that it
+    // keeps the object's scale and the mesh's own offset: turned by the rotation from the current
+    // to the drawn pose about the current position, then moved to the drawn one. Written out, as
+    // four 4 x 4 products per moving mesh and frame cost more than the rest of its drawing.
+    const glm::mat3 turn = glm::mat3_cast(q * glm::conjugate(rotation));
+    const glm::vec3 shift = p - turn * position;
+    glm::mat4 out;
+    for (int j = 0; j < 4; ++j) out[j] = glm::vec4(turn * glm::vec3(model[j]) + shift * model[j].w, model[j].w);
+    return out;
 }
 
 }  // namespace gr

@@ -16,6 +16,9 @@ public:
     // BeginStep at the pose the last recorded step ended at, for an object known not to have
     // moved since.
     void BeginAtLastEnd() { BeginStep(endPos_, endRot_); }
+    // EndStep at the pose the last recorded step ended at, for an object known not to have moved
+    // since then (nor during this step).
+    void EndAtLastEnd() { EndStep(glm::vec3(endPos_), glm::quat(endRot_)); }
     // The object's model matrix moved from where the object stands now (`position`, `rotation`)
     // to where it is drawn at `alpha` (0: the pose before the last step, 1: after it); `model`
     // itself when nothing is to smooth.

@@ -84,6 +84,11 @@ void RenderSystem::FixedStep(Scene&, float) {
     for (auto& m : meshes_) {
         if (!m || !m->drawPose.Begun()) continue;
         const Transform& t = m->GetTransform();
+        // Nothing on the way to the root changed since the last recorded end: most of a level.
+        if (m->drawPoseStamp.Matches(t)) {
+            m->drawPose.EndAtLastEnd();
+            continue;
+        }
         t.WorldPose(p, r);
         m->drawPose.EndStep(p, r);
         m->drawPoseStamp.Take(t);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -166,6 +168,32 @@ TEST_F(DrawPoseTest, AMeshShownAgainIsDrawnWhereItStands) {
     scene.GetTime().timeScale = 0.0f;
     scene.Frame(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(DrawnX(0.0f), body->GetTransform().Position().x);
+}
+
+// The smoothed model is the drawn pose times the inverse of the current one times the model, for
+// a mesh turned, scaled and set off from its object as much as for one at its origin.
+TEST(DrawPoseSmoothing, TheModelIsMovedFromTheCurrentPoseToTheDrawnOne) {
+    const glm::vec3 before{1.0f, 2.0f, 3.0f}, after{2.0f, 2.5f, 2.0f};
+    const glm::quat turnedBefore = glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 2, 3)));
+    const glm::quat turnedAfter = glm::angleAxis(0.9f, glm::normalize(glm::vec3(1, 2, 3)));
+    DrawPose pose;
+    pose.BeginStep(before, turnedBefore);
+    pose.EndStep(after, turnedAfter);
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), after) * glm::mat4_cast(turnedAfter) *
+                            glm::translate(glm::mat4(1.0f), {0.5f, -1.0f, 0.25f}) *
+                            glm::mat4_cast(glm::angleAxis(1.1f, glm::vec3(0, 1, 0))) *
+                            glm::scale(glm::mat4(1.0f), {2.0f, 0.5f, -1.0f});
+    for (const float alpha : {0.0f, 0.4f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), glm::mix(before, after, alpha)) *
+                                glm::mat4_cast(glm::slerp(turnedBefore, turnedAfter, alpha));
+        const glm::mat4 undo =
+            glm::mat4_cast(glm::conjugate(turnedAfter)) * glm::translate(glm::mat4(1.0f), -after);
+        const glm::mat4 expected = drawn * undo * model, got = pose.Smoothed(model, after, turnedAfter, alpha);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], expected[c][r], 1e-5f) << c << "," << r;
+    }
+    EXPECT_EQ(pose.Smoothed(model, before, turnedAfter, 0.5f), model) << "moved since the step: drawn where it is";
 }
 
 }  // namespace
