@@ -4,10 +4,26 @@
 #include <filesystem>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/ClipCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace gr {
+namespace {
+
+// Music takes tens of milliseconds a loop to synthesise; effects take well under one.
+bool IsMusic(const std::string& path) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return false;
+    const nlohmann::json params = nlohmann::json::parse(*text, nullptr, false);
+    if (!params.is_object()) return false;
+    const auto kind = params.find("kind");
+    return kind != params.end() && kind->is_string() && *kind == "music";
+}
+
+}  // namespace
 
 int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheFolder) {
     std::error_code ec;
@@ -23,7 +39,9 @@ int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheF
     int loaded = 0;
     ClipCache cache(cacheFolder);
     for (const auto& file : files) {
-        if (cache.HasEntryFor(file.string())) {
+        // Music is read or synthesised at its first use, so a start-up (even the first one, with
+        // nothing cached) pays only for the loop of the level it opens.
+        if (cache.HasEntryFor(file.string()) || IsMusic(file.string())) {
             const std::string name = file.stem().string();
             clips_.erase(name);
             onDisk_[name] = OnDisk{file.string(), cacheFolder};
@@ -51,7 +69,7 @@ ClipPtr ClipLibrary::Get(const std::string& name) const {
         ClipCache cache(disk->second.cacheFolder);
         std::optional<AudioClip> clip = cache.Load(disk->second.parameterFile);
         onDisk_.erase(disk);
-        if (!clip) return nullptr;  // the parameter file went bad since; its line is logged
+        if (!clip) return nullptr;  // a bad music file, or one gone bad since; its line is logged
         return clips_[name] = std::make_shared<const AudioClip>(std::move(*clip));
     }
     Log::Warning("ClipLibrary: no clip named '{}'", name);

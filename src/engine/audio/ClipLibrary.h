@@ -10,11 +10,13 @@ namespace gr {
 // The game's clips by name, synthesised when a folder of parameter files is loaded.
 class ClipLibrary {
 public:
-    // Synthesises every *.json file of the folder (in file-name order); a clip is named after its
-    // file's stem. A file that fails logs one line and is skipped. Returns how many clips loaded.
-    // With a cache folder, clips synthesised by an earlier run are read back instead (ClipCache),
-    // and only when first asked for: a start-up then reads the music of the level it opens, not
-    // every loop. A cached entry found damaged at that point is synthesised again, never played.
+    // Synthesises every *.json effect file of the folder (in file-name order); a clip is named
+    // after its file's stem. A file that fails logs one line and is skipped. Returns how many clips
+    // loaded. With a cache folder, clips synthesised by an earlier run are read back instead
+    // (ClipCache). Cached clips and music are read or synthesised only when first asked for: a
+    // start-up then pays for the music of the level it opens, not for every loop. A music file or
+    // cached entry found bad at that point logs its line then (a damaged entry is synthesised
+    // again, never played).
     int LoadFolder(const std::string& folder, const std::string& cacheFolder = {});
     // Adds a clip, replacing one of the same name.
     void Add(AudioClip clip);
@@ -32,7 +34,7 @@ private:
     };
     // Reading a clip at its first use changes nothing a caller can see but the time it takes.
     mutable std::map<std::string, ClipPtr> clips_;
-    mutable std::map<std::string, OnDisk> onDisk_;  // cached, not read yet
+    mutable std::map<std::string, OnDisk> onDisk_;  // cached or music, not read yet
 
 };
 

@@ -77,6 +77,31 @@ TEST_F(ClipLibraryTest, CachedClipsAreReadAtFirstUseAndADamagedOneIsSynthesisedA
     EXPECT_NEAR(changed.Get("boop")->LengthSeconds(), 0.25f, 1e-3f);
 }
 
+// Music is synthesised when first asked for, even with nothing cached: the first start pays for
+// the loop of the level it opens only. A bad music file says so then, once, and gives null.
+TEST_F(ClipLibraryTest, MusicIsSynthesisedAtFirstUse) {
+    Write("beep.json", R"({"layers": [{"freq": 800, "gate": 0.05}]})");
+    Write("loop.json", R"({"kind": "music", "tempo": 120, "bars": 1, "stepsPerBeat": 1,
+        "instruments": {"tone": {"wave": "sine", "env": {"a": 0.001, "d": 0.0, "s": 1.0, "r": 0.1}}},
+        "tracks": [{"instrument": "tone", "bars": ["A4 . . ."]}]})");
+    Write("wrong.json", R"({"kind": "music", "tempo": 120, "bars": 1, "tracks": [{"instrument": "none"}]})");
+    const std::filesystem::path cache = dir / "cache";
+    ClipLibrary library;
+    ASSERT_EQ(library.LoadFolder(dir.string(), cache.string()), 3);
+    EXPECT_TRUE(std::filesystem::exists(cache / "beep.clip"));
+    EXPECT_FALSE(std::filesystem::exists(cache / "loop.clip")) << "not synthesised while loading";
+    const ClipPtr loop = library.Get("loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NEAR(loop->LengthSeconds(), 2.0f, 1e-3f);
+    EXPECT_TRUE(std::filesystem::exists(cache / "loop.clip"));
+    EXPECT_EQ(library.Get("loop"), loop) << "synthesised once";
+
+    ScopedLogCapture log;
+    EXPECT_EQ(library.Get("wrong"), nullptr);
+    EXPECT_EQ(log.Sink().Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("wrong"));
+}
+
 TEST_F(ClipLibraryTest, UnknownNameLogsOneLineAndGivesNull) {
     ClipLibrary library;
     library.Add(AudioClip("coin", {0.1f, 0.2f}));
