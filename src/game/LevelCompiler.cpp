@@ -86,10 +86,24 @@ Json Points(const std::vector<glm::vec2>& points) {
     return out;
 }
 
+// Metres of land drawn behind the track's back edge (z = 3) that reach past the theme's farthest
+// scenery, which otherwise stands over the sky.
+double BackdropOf(const Json& theme) {
+    constexpr double kBackEdge = 3.0, kPastFarthest = 4.0, kDeepest = 200.0;
+    double farthest = 0.0;
+    if (theme.contains("scenery") && theme["scenery"].is_array())
+        for (const Json& kind : theme["scenery"])
+            if (kind.is_object() && kind.contains("z") && kind["z"].is_array())
+                for (const Json& z : kind["z"])
+                    if (z.is_number()) farthest = std::max(farthest, z.get<double>());
+    return farthest > kBackEdge ? std::min(farthest - kBackEdge + kPastFarthest, kDeepest) : 0.0;
+}
+
 Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
     Json component{{"type", "Track"},
                    {"profile", Points(track.profile)},
                    {"width", 6.0},
+                   {"backdrop", BackdropOf(theme)},
                    {"bottomY", -6.0},
                    {"topColor", Colour(theme, "groundTop", Json::array({0.4863, 0.7961, 0.3569, 1.0}))},
                    {"bandColor", Colour(theme, "groundBand", Json::array({0.3529, 0.6588, 0.2706, 1.0}))},

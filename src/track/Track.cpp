@@ -1,6 +1,7 @@
 #include "track/Track.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -73,7 +74,20 @@ float Track::LowestPoint() const {
 Mesh Track::BuildMesh() const {
     const ExtrusionStyle style{topColor, bandColor, sideColor};
     Mesh mesh;
-    for (const auto& piece : Pieces()) mesh.Append(MeshFactory::Extrusion(piece, -0.5f * width, 0.5f * width, bottomY, style));
+    constexpr float kDeepestBackdrop = 200.0f;
+    // The land behind lies a little lower and darker, so the track still reads as the way ahead.
+    constexpr float kBackdropDrop = 0.3f, kBackdropShade = 0.82f;
+    ExtrusionStyle land = style;
+    land.top = glm::vec4(glm::vec3(style.top) * kBackdropShade, style.top.w);
+    const float back = 0.5f * width;
+    const float depth = std::isfinite(backdrop) ? std::clamp(backdrop, 0.0f, kDeepestBackdrop) : 0.0f;
+    for (const auto& piece : Pieces()) {
+        mesh.Append(MeshFactory::Extrusion(piece, -back, back, bottomY, style));
+        if (depth <= 0.0f) continue;
+        std::vector<glm::vec2> lower = piece;
+        for (glm::vec2& p : lower) p.y -= kBackdropDrop;
+        mesh.Append(MeshFactory::Extrusion(lower, back, back + depth, bottomY, land));
+    }
     return mesh;
 }
 

@@ -27,6 +27,9 @@ public:
     std::vector<glm::vec2> profile;
     std::vector<glm::vec2> gaps;
     float width = 6.0f;
+    // Ground drawn (never collided) behind the track, out to this many metres past its back edge,
+    // so that the scenery there stands on land instead of over the sky. 0 draws none.
+    float backdrop = 0.0f;
     float bottomY = -6.0f;
     Color topColor = palette::Grass;
     Color bandColor = palette::GrassDark;
@@ -36,7 +39,7 @@ public:
 
     static void Fields(FieldTable<Track>& t) {
         t.Field("profile", &Track::profile).Field("gaps", &Track::gaps).Field("width", &Track::width)
-            .Field("bottomY", &Track::bottomY).Field("topColor", &Track::topColor)
+            .Field("backdrop", &Track::backdrop).Field("bottomY", &Track::bottomY).Field("topColor", &Track::topColor)
             .Field("bandColor", &Track::bandColor).Field("sideColor", &Track::sideColor)
             .Field("killDepth", &Track::killDepth);
     }

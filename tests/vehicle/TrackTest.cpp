@@ -22,7 +22,7 @@ protected:
 
 TEST_F(TrackTest, TheProfileBecomesTaggedStaticGroundWithItsGaps) {
     Object* o = InstantiateJson("test/track", R"({"name": "Track", "components": [{"type": "Track",
-        "profile": [[-5, 0], [5, 0], [10, 2], [20, 2]], "gaps": [[12, 14]]}]})");
+        "profile": [[-5, 0], [5, 0], [10, 2], [20, 2]], "gaps": [[12, 14]], "backdrop": 10}]})");
     RunFrames(1);
     const Track* track = o->GetComponent<Track>();
     EXPECT_EQ(o->tag, "Ground");
@@ -54,6 +54,11 @@ TEST_F(TrackTest, TheProfileBecomesTaggedStaticGroundWithItsGaps) {
         EXPECT_NEAR(hit->point.y, *p.height, 5e-3f);
     }
     EXPECT_NEAR(physics.World().KillPlaneY(), track->LowestPoint() - track->killDepth, 1e-5f);
+    // The land behind the track is drawn out to 10 m past its back edge, and only drawn.
+    const Bounds drawn = renderer.Meshes().Get(look->Mesh())->ComputeBounds();
+    EXPECT_NEAR(drawn.max.z, 0.5f * track->width + 10.0f, 1e-4f);
+    EXPECT_NEAR(drawn.min.z, -0.5f * track->width, 1e-4f);
+    EXPECT_FALSE(physics.World().RayCast({0.0f, 20.0f, 8.0f}, {0.0f, -20.0f, 8.0f}).has_value());
 }
 
 TEST_F(TrackTest, AProfileWithoutTwoPointsMakesNoGround) {
@@ -80,6 +85,16 @@ TEST_F(TrackTest, EveryLevelStartsUnderTheGridAndEndsAtAFinishOnTheGround) {
             const std::optional<float> h = track->SurfaceHeight(x);
             ASSERT_TRUE(h.has_value()) << x;
             EXPECT_NEAR(*h, 0.4f, 1e-4f) << x;
+        }
+        // The scenery stands on drawn land, not over the sky behind the track.
+        const MeshRenderer* look = track->GetObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        const float landEnds = renderer.Meshes().Get(look->Mesh())->ComputeBounds().max.z;
+        Object* scenery = level->FindChild("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        EXPECT_FALSE(scenery->GetTransform().Children().empty());
+        for (Transform* thing : scenery->GetTransform().Children()) {
+            EXPECT_LT(thing->Position().z, landEnds - 1.0f) << thing->GetObject().Name();
         }
         const FinishArea* finish = level->GetComponentInChildren<FinishArea>();
         ASSERT_NE(finish, nullptr);
