@@ -87,16 +87,16 @@ Json Points(const std::vector<glm::vec2>& points) {
 }
 
 // Metres of land drawn behind the track's back edge (z = 3) that reach past the theme's farthest
-// scenery, which otherwise stands over the sky.
+// scenery, which otherwise stands over the sky. The track caps the depth it draws.
 double BackdropOf(const Json& theme) {
-    constexpr double kBackEdge = 3.0, kPastFarthest = 4.0, kDeepest = 200.0;
+    constexpr double kBackEdge = 3.0, kPastFarthest = 4.0;
     double farthest = 0.0;
     if (theme.contains("scenery") && theme["scenery"].is_array())
         for (const Json& kind : theme["scenery"])
             if (kind.is_object() && kind.contains("z") && kind["z"].is_array())
                 for (const Json& z : kind["z"])
                     if (z.is_number()) farthest = std::max(farthest, z.get<double>());
-    return farthest > kBackEdge ? std::min(farthest - kBackEdge + kPastFarthest, kDeepest) : 0.0;
+    return farthest > kBackEdge ? farthest - kBackEdge + kPastFarthest : 0.0;
 }
 
 Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
