@@ -175,6 +175,23 @@ TEST_P(GlRendererTest, FacesAreLitByTheirOutwardNormals) {
     }
 }
 
+// The particle pipeline is built on the second frame without particles (not the first, which the
+// player waits for), and building it leaves no mark on the picture.
+TEST_P(GlRendererTest, AnIdleFramePrimesTheParticlePassUnseen) {
+    DemoScene scene(*renderer_);
+    FrameDesc frame = scene.Build(renderer_->SurfaceSize());
+    frame.particles.clear();
+    renderer_->Draw(frame);
+    EXPECT_FALSE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage first;
+    ASSERT_TRUE(renderer_->ReadPixels(first));
+    renderer_->Draw(frame);
+    EXPECT_TRUE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage primed;
+    ASSERT_TRUE(renderer_->ReadPixels(primed));
+    EXPECT_TRUE(first.rgba == primed.rgba);
+}
+
 TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
     FrameDesc frame;
