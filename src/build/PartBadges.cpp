@@ -36,8 +36,10 @@ void PartBadges::Badge(BodyPart& part) {
         if (!render) continue;
         MeshRenderer* look = pip->AddComponent<MeshRenderer>();
         look->shape.clear();
+        // A plain box: a pip is a few pixels across, where a bevel is not seen but its faces cost
+        // three times the triangles (fifty pips on a full vehicle).
         look->SetMesh(render->SharedMesh(fmt::format("pip|{}|{},{},{},{}", pipSize, color.x, color.y, color.z, color.w),
-                                         [&] { return MeshFactory::BeveledBox(size, 0.3f * pipSize, color); }));
+                                         [&] { return MeshFactory::Box(size, color); }));
     }
 }
 

@@ -79,6 +79,7 @@ Mesh Track::BuildMesh() const {
     constexpr float kBackdropDrop = 0.3f, kBackdropShade = 0.82f;
     ExtrusionStyle land = style;
     land.top = glm::vec4(glm::vec3(style.top) * kBackdropShade, style.top.w);
+    land.wallAtZ0 = false;  // the track's own body stands in front of it
     const float back = 0.5f * width;
     const float depth = std::isfinite(backdrop) ? std::clamp(backdrop, 0.0f, kDeepestBackdrop) : 0.0f;
     for (const auto& piece : Pieces()) {

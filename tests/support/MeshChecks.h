@@ -50,8 +50,9 @@ struct ShapeCase {
     bool starShaped;
 };
 
-// Flat shaded (each triangle owns its vertices), unit normals agreeing with the winding, and the
-// closed and star-shaped properties where the case claims them.
+// Flat shaded (each triangle owns its vertices and has one colour, which the renderer takes from
+// one corner), unit normals agreeing with the winding, and the closed and star-shaped properties
+// where the case claims them.
 inline void ExpectWellFormedShapes(const std::vector<ShapeCase>& shapes) {
     for (const ShapeCase& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -66,6 +67,8 @@ inline void ExpectWellFormedShapes(const std::vector<ShapeCase>& shapes) {
             const glm::vec3& c = m.positions[m.indices[t + 2]];
             glm::vec3 n = m.normals[m.indices[t]];
             ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+            const glm::vec4& colour = m.colors[m.indices[t]];
+            ASSERT_TRUE(m.colors[m.indices[t + 1]] == colour && m.colors[m.indices[t + 2]] == colour) << "triangle " << t / 3;
             ASSERT_GT(glm::dot(glm::normalize(glm::cross(b - a, c - a)), n), 0.99f) << "triangle " << t / 3;
             if (s.starShaped) {
                 ASSERT_GT(glm::dot((a + b + c) / 3.0f - centre, n), 0.0f) << "triangle " << t / 3;

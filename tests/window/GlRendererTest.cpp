@@ -175,6 +175,23 @@ TEST_P(GlRendererTest, FacesAreLitByTheirOutwardNormals) {
     }
 }
 
+// The particle pipeline is built on the second frame without particles (not the first, which the
+// player waits for), and building it leaves no mark on the picture.
+TEST_P(GlRendererTest, AnIdleFramePrimesTheParticlePassUnseen) {
+    DemoScene scene(*renderer_);
+    FrameDesc frame = scene.Build(renderer_->SurfaceSize());
+    frame.particles.clear();
+    renderer_->Draw(frame);
+    EXPECT_FALSE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage first;
+    ASSERT_TRUE(renderer_->ReadPixels(first));
+    renderer_->Draw(frame);
+    EXPECT_TRUE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage primed;
+    ASSERT_TRUE(renderer_->ReadPixels(primed));
+    EXPECT_TRUE(first.rgba == primed.rgba);
+}
+
 TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
     FrameDesc frame;
@@ -210,6 +227,30 @@ TEST_P(GlRendererTest, AReleasedMeshIdDrawsTheMeshThatReusesIt) {
     ASSERT_TRUE(renderer_->ReadPixels(after));
     glm::ivec2 mid = renderer_->SurfaceSize() / 2;
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
+}
+
+// Icons and the other overlay items are drawn by two programs, in runs: the list order still
+// decides what lies on top, and every run reads its own items.
+TEST_P(GlRendererTest, OverlayItemsLieInListOrderAcrossIconsAndShapes) {
+    FrameDesc frame;
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1), white(1, 1, 1, 1);
+    frame.AddRoundedRect({{100, 100}, {300, 300}}, red, 0.0f);
+    frame.AddIcon(IconKind::Plus, {{150, 150}, {250, 250}}, green);
+    frame.AddRoundedRect({{190, 190}, {300, 300}}, blue, 0.0f);
+    frame.AddIcon(IconKind::Plus, {{240, 240}, {300, 300}}, white);
+    frame.AddIcon(IconKind::Plus, {{400, 100}, {500, 200}}, green);
+    frame.AddRoundedRect({{440, 140}, {460, 160}}, blue, 0.0f);
+    renderer_->Draw(frame);
+    PixelImage image;
+    ASSERT_TRUE(renderer_->ReadPixels(image));
+    const float tolerance = 2.0f / 255.0f;
+    ExpectColorNear(image.At(160, 160), red, tolerance);    // beside the plus
+    ExpectColorNear(image.At(200, 165), green, tolerance);  // the plus over the first rect
+    ExpectColorNear(image.At(220, 220), blue, tolerance);   // the second rect over the plus
+    ExpectColorNear(image.At(270, 270), white, tolerance);  // the second plus over that
+    ExpectColorNear(image.At(450, 120), green, tolerance);  // the third plus, by itself
+    ExpectColorNear(image.At(450, 150), blue, tolerance);   // the last rect over it
 }
 
 // Draws wholly outside the view are left out; one whose middle is off screen but which reaches

@@ -40,6 +40,8 @@ void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<v
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
 GameHost::~GameHost() {
+    // Nothing is heard from here on; the device is let go while the rest is torn down.
+    if (audio_) audio_->BeginClose();
     scene_.reset();   // components may still write to the store or stop sounds while destroyed
     wiring_.reset();  // the frame systems and the services the host did not give
     renderer_.reset();      // GL objects are released with the context still current

@@ -39,6 +39,10 @@ public:
     void Update(float dt);
     // True when a device is pulling from the mixer on its own thread.
     virtual bool HasDevice() const { return false; }
+    // For a shutdown: the device stops pulling from the mixer at once and is let go in the
+    // background, so that the rest of the shutdown need not wait for it; the destructor does.
+    // Nothing is heard after it; voices still advance with Update.
+    virtual void BeginClose() {}
     AudioMixer& Mixer() { return mixer_; }
 
 protected:

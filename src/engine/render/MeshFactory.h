@@ -19,6 +19,10 @@ struct ExtrusionStyle {
     glm::vec4 band = palette::GrassDark;
     glm::vec4 side = palette::Dirt;
     float bandDepth = 0.25f;  // 0 gives a single-coloured wall
+    // False leaves out the long wall on the low-z side: land laid behind another extrusion, whose
+    // body always hides that wall from the viewer's side, would still pay for every one of its
+    // large faces in the rasteriser.
+    bool wallAtZ0 = true;
 };
 
 // Low-poly, flat-shaded meshes. Unless stated otherwise a shape is centred on the origin.

@@ -23,6 +23,7 @@ Mesh MeshFactory::Extrusion(const std::vector<glm::vec2>& profile, float z0, flo
     // Wall below one profile point between heights yTop and yBottom at both ends of z.
     auto wall = [&](const glm::vec2& p, const glm::vec2& q) {
         for (float z : {z0, z1}) {
+            if (z == z0 && !style.wallAtZ0) continue;
             glm::vec3 outward(0, 0, z == z0 ? -1.0f : 1.0f);
             float pb = bandBottom(p);
             float qb = bandBottom(q);

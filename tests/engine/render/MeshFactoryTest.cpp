@@ -58,6 +58,23 @@ TEST(MeshFactory, ExtrusionFollowsTheProfileAcrossZ) {
     EXPECT_TRUE(MeshFactory::Extrusion({{0, 0}}, 0, 1, -1).Empty());
 }
 
+TEST(MeshFactory, ExtrusionCanLeaveOutItsLowZWall) {
+    std::vector<glm::vec2> profile = {{0, 0}, {4, 0}, {6, 1}, {9, 1}};
+    auto wallFaces = [](const Mesh& m, float towardZ) {
+        int n = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) n += m.normals[m.indices[i]].z == towardZ;
+        return n;
+    };
+    ExtrusionStyle open;
+    open.wallAtZ0 = false;
+    const Mesh whole = MeshFactory::Extrusion(profile, 2, -2, -3);
+    const Mesh land = MeshFactory::Extrusion(profile, 2, -2, -3, open);
+    EXPECT_EQ(wallFaces(whole, -1.0f), 3 * 4);  // band and wall under each of three segments
+    EXPECT_EQ(wallFaces(land, -1.0f), 0);
+    EXPECT_EQ(wallFaces(land, 1.0f), wallFaces(whole, 1.0f));
+    EXPECT_EQ(land.ComputeBounds().max, whole.ComputeBounds().max);
+}
+
 TEST(MeshFactory, AppendMovesNormalsAndKeepsWindingUnderMirroring) {
     Mesh box = MeshFactory::Box({1, 1, 1}, palette::Orange);
     Mesh mirrored;

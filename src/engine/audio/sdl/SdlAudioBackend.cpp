@@ -39,7 +39,21 @@ SdlAudioBackend::SdlAudioBackend() : AudioBackend(kChannels) {
 SdlAudioBackend::~SdlAudioBackend() {
     // Closing waits for a running callback, so the mixer is not touched after this.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (closing_.joinable()) closing_.join();
     if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::BeginClose() {
+    if (device_ == 0) return;
+    // Once the pause returns the callback has finished and is never called again (SDL checks the
+    // pause under the lock it calls the callback with), so the mixer is ours alone from here.
+    SDL_PauseAudioDevice(device_, 1);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    SDL_CloseAudioDevice(device_);  // no threads to close it on
+#else
+    closing_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
+#endif
+    device_ = 0;
 }
 
 void SdlAudioBackend::Callback(void* user, std::uint8_t* stream, int bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <thread>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -15,11 +16,15 @@ public:
     ~SdlAudioBackend() override;
 
     bool HasDevice() const override { return device_ != 0; }
+    // SDL's close sleeps two device buffers (about 20 ms) to let the sound drain, and up to one
+    // more for the buffer being played: a shutdown closes the window meanwhile.
+    void BeginClose() override;
 
 private:
     static void Callback(void* user, std::uint8_t* stream, int bytes);
 
     std::uint32_t device_ = 0;
+    std::thread closing_;  // the device being closed, after BeginClose
     bool startedSubsystem_ = false;
 };
 

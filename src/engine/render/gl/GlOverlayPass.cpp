@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlOverlayPass.h"
 
 #include <cstddef>
+#include <string>
 
 #include <glm/trigonometric.hpp>
 
@@ -28,16 +29,21 @@ GlOverlayPass::~GlOverlayPass() {
 
 bool GlOverlayPass::Init(const GlApi& gl, GlslFlavour flavour) {
     gl_ = &gl;
-    if (!program_.Build(gl, flavour, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment)) return false;
+    const std::string common = shaders::kOverlayFragmentCommon;
+    if (!shapes_.Build(gl, flavour, "overlay shapes", shaders::kOverlayVertex,
+                       (common + shaders::kOverlayFragmentShapes).c_str()) ||
+        !icons_.Build(gl, flavour, "overlay icons", shaders::kOverlayVertex,
+                      (common + shaders::kOverlayFragmentIcons).c_str()))
+        return false;
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &buffer_);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     for (GLuint a = 0; a < 6; ++a) {
         gl.EnableVertexAttribArray(a);
-        gl.VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a * 4 * sizeof(float)));
         gl.VertexAttribDivisor(a, 1);
     }
+    BindInstancesFrom(0);
     gl.BindVertexArray(0);
     gl.GenTextures(1, &atlas_);
     // A blank 1x1 atlas keeps the sampler valid before any font arrives.
@@ -50,6 +56,15 @@ bool GlOverlayPass::Init(const GlApi& gl, GlslFlavour flavour) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
+}
+
+bool GlOverlayPass::IsIcon(const Instance& instance) { return instance.params[2] > shaders::kOverlayText + 0.5f; }
+
+void GlOverlayPass::BindInstancesFrom(std::size_t first) const {
+    for (GLuint a = 0; a < 6; ++a) {
+        const std::size_t offset = first * sizeof(Instance) + a * 4 * sizeof(float);
+        gl_->VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+    }
 }
 
 void GlOverlayPass::UploadAtlas(const Font& font) {
@@ -115,15 +130,25 @@ std::size_t GlOverlayPass::Draw(const FrameDesc& frame, const Font* font, glm::i
     if (instances_.empty()) return 0;
     const GlApi& gl = *gl_;
     if (font != nullptr && font != atlasFont_) UploadAtlas(*font);
-    gl.UseProgram(program_.Id());
-    gl.Uniform2f(program_.Uniform("uScreen"), float(surface.x), float(surface.y));
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
-    gl.Uniform1i(program_.Uniform("uAtlas"), 0);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
-    gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(instances_.size()));
+    for (const GlProgram* program : {&icons_, &shapes_}) {
+        gl.UseProgram(program->Id());
+        gl.Uniform2f(program->Uniform("uScreen"), float(surface.x), float(surface.y));
+    }
+    gl.Uniform1i(shapes_.Uniform("uAtlas"), 0);
+    for (std::size_t first = 0; first < instances_.size();) {
+        const bool icons = IsIcon(instances_[first]);
+        std::size_t end = first + 1;
+        while (end < instances_.size() && IsIcon(instances_[end]) == icons) ++end;
+        gl.UseProgram(icons ? icons_.Id() : shapes_.Id());
+        BindInstancesFrom(first);
+        gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(end - first));
+        first = end;
+    }
     gl.BindVertexArray(0);
     return instances_.size();
 }

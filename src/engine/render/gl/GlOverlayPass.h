@@ -8,8 +8,9 @@
 
 namespace gr {
 
-// The frame's overlay list as one instanced draw in list order: every rect, icon and glyph is an
-// instance of one quad, with the font atlas bound throughout.
+// The frame's overlay list drawn in list order: every rect, icon and glyph is an instance of one
+// quad, with the font atlas bound throughout. Each run of consecutive icons is one instanced draw
+// with the icon program, each run of everything else one with the shapes program.
 class GlOverlayPass {
 public:
     GlOverlayPass() = default;
@@ -32,9 +33,14 @@ private:
     };
     void UploadAtlas(const Font& font);
     void AddText(const OverlayItem& item, const Font& font, const float (&clip)[4]);
+    // Points the instance attributes at instance `first` of the buffer (GL ES 3.0 has no base
+    // instance for draws).
+    void BindInstancesFrom(std::size_t first) const;
+    static bool IsIcon(const Instance& instance);
 
     const GlApi* gl_ = nullptr;
-    GlProgram program_;
+    GlProgram shapes_;
+    GlProgram icons_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     GLuint atlas_ = 0;

@@ -1,6 +1,9 @@
-// The 2-D overlay in one program: rounded rectangles by signed distance, text from the font's
-// distance-field atlas, and icons drawn from distance functions. Icons live in a unit square
-// ([-1, 1], y up) scaled to the item's smaller side.
+// The 2-D overlay: rounded rectangles by signed distance and text from the font's distance-field
+// atlas in one program, icons drawn from distance functions in another. Icons live in a unit
+// square ([-1, 1], y up) scaled to the item's smaller side. They are apart because a software
+// rasteriser runs every branch of a shader for every pixel: with the icons in, each pixel of a
+// panel or a screen-wide dim paid for all fourteen icons (some 80 % of the first frame's
+// shading).
 #include "engine/render/gl/GlShaders.h"
 
 namespace gr::shaders {
@@ -39,7 +42,7 @@ void main() {
 }
 )";
 
-const char* const kOverlayFragment = R"(
+const char* const kOverlayFragmentCommon = R"(
 in vec2 vLocal;
 in vec2 vUv;
 in vec2 vPixel;
@@ -52,10 +55,6 @@ flat in vec4 vClip;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 
-float gPx;  // icon units per screen pixel
-
-float Cover(float d) { return clamp(0.5 - d / gPx, 0.0, 1.0); }
-
 vec4 Over(vec4 dst, vec3 rgb, float a) {
     float oa = a + dst.a * (1.0 - a);
     vec3 c = (rgb * a + dst.rgb * dst.a * (1.0 - a)) / max(oa, 1e-5);
@@ -66,6 +65,47 @@ float RoundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+
+void DiscardOutsideClip() {
+    if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w) discard;
+}
+)";
+
+// Rounded rectangles (kind 0) and text (kind 1).
+const char* const kOverlayFragmentShapes = R"(
+void main() {
+    DiscardOutsideClip();
+    vec4 result;
+    if (vParams.z < 0.5) {
+        float d = RoundBox(vLocal, vHalf, vParams.x);
+        float fill = clamp(0.5 - d, 0.0, 1.0);
+        result = vec4(vColor.rgb, vColor.a * fill);
+        if (vParams.y > 0.0) {
+            float inner = clamp(0.5 - (d + vParams.y), 0.0, 1.0);
+            vec4 outline = vec4(vColor2.rgb, vColor2.a * fill);
+            result = Over(outline, vColor.rgb, vColor.a * inner);
+        }
+    } else {
+        float s = texture(uAtlas, vUv).r;
+        float w = max(fwidth(s) * 0.7, 1e-4);
+        float a = smoothstep(0.5 - w, 0.5 + w, s);
+        result = vec4(vColor.rgb, vColor.a * a);
+        if (vParams.y > 0.0) {
+            float t = 0.5 - vParams.y;
+            float oa = smoothstep(t - w, t + w, s);
+            result = Over(vec4(vColor2.rgb, vColor2.a * oa), vColor.rgb, vColor.a * a);
+        }
+    }
+    if (result.a < 0.002) discard;
+    oColor = result;
+}
+)";
+
+// Icons (kind 2).
+const char* const kOverlayFragmentIcons = R"(
+float gPx;  // icon units per screen pixel
+
+float Cover(float d) { return clamp(0.5 - d / gPx, 0.0, 1.0); }
 
 float Segment(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a;
@@ -200,50 +240,27 @@ vec4 Icon(int id, vec2 p, vec3 c1, vec3 c2, out float sil) {
 }
 
 void main() {
-    if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w) discard;
-    float kind = vParams.z;
-    vec4 result;
-    if (kind < 0.5) {
-        float d = RoundBox(vLocal, vHalf, vParams.x);
-        float fill = clamp(0.5 - d, 0.0, 1.0);
-        result = vec4(vColor.rgb, vColor.a * fill);
-        if (vParams.y > 0.0) {
-            float inner = clamp(0.5 - (d + vParams.y), 0.0, 1.0);
-            vec4 outline = vec4(vColor2.rgb, vColor2.a * fill);
-            result = Over(outline, vColor.rgb, vColor.a * inner);
-        }
-    } else if (kind < 1.5) {
-        float s = texture(uAtlas, vUv).r;
-        float w = max(fwidth(s) * 0.7, 1e-4);
-        float a = smoothstep(0.5 - w, 0.5 + w, s);
-        result = vec4(vColor.rgb, vColor.a * a);
-        if (vParams.y > 0.0) {
-            float t = 0.5 - vParams.y;
-            float oa = smoothstep(t - w, t + w, s);
-            result = Over(vec4(vColor2.rgb, vColor2.a * oa), vColor.rgb, vColor.a * a);
-        }
-    } else {
-        float scale = max(min(vHalf.x, vHalf.y), 1.0);
-        gPx = 1.0 / scale;
-        vec2 p = vLocal / scale;
-        p.y = -p.y;
-        float c = cos(vParams.w);
-        float s = sin(vParams.w);
-        p = vec2(c * p.x - s * p.y, s * p.x + c * p.y);  // undo a clockwise turn of the icon
-        int id = int(vIcon.x + 0.5);
-        // Without an accent: a darker shade for the coin's rim, and for marks drawn on a body
-        // (the advert's play mark, the keyhole) whichever of white or a deep shade stands out.
-        float luma = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-        vec3 contrast = luma > 0.6 ? vColor.rgb * 0.3 : vec3(1.0);
-        vec3 accent = vColor2.a > 0.0 ? vColor2.rgb : (id == 4 || id == 5 ? contrast : vColor.rgb * 0.68);
-        float sil;
-        vec4 icon = Icon(id, p, vColor.rgb, accent, sil);
-        if (vParams.y > 0.0) {
-            float o = Cover(sil - vParams.y * gPx);
-            icon = Over(vec4(vIcon.yzw, o), icon.rgb, icon.a);
-        }
-        result = vec4(icon.rgb, icon.a * vColor.a);
+    DiscardOutsideClip();
+    float scale = max(min(vHalf.x, vHalf.y), 1.0);
+    gPx = 1.0 / scale;
+    vec2 p = vLocal / scale;
+    p.y = -p.y;
+    float c = cos(vParams.w);
+    float s = sin(vParams.w);
+    p = vec2(c * p.x - s * p.y, s * p.x + c * p.y);  // undo a clockwise turn of the icon
+    int id = int(vIcon.x + 0.5);
+    // Without an accent: a darker shade for the coin's rim, and for marks drawn on a body
+    // (the advert's play mark, the keyhole) whichever of white or a deep shade stands out.
+    float luma = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 contrast = luma > 0.6 ? vColor.rgb * 0.3 : vec3(1.0);
+    vec3 accent = vColor2.a > 0.0 ? vColor2.rgb : (id == 4 || id == 5 ? contrast : vColor.rgb * 0.68);
+    float sil;
+    vec4 icon = Icon(id, p, vColor.rgb, accent, sil);
+    if (vParams.y > 0.0) {
+        float o = Cover(sil - vParams.y * gPx);
+        icon = Over(vec4(vIcon.yzw, o), icon.rgb, icon.a);
     }
+    vec4 result = vec4(icon.rgb, icon.a * vColor.a);
     if (result.a < 0.002) discard;
     oColor = result;
 }

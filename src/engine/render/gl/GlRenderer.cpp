@@ -189,6 +189,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     gl.DepthMask(GL_FALSE);
     m.particles.Draw(frame);
     m.stats.particles = frame.particles.size();
+    m.stats.particlesPrimed = m.particles.Primed();
 
     m.targets.ResolveAndBindOverlay();
     gl.Disable(GL_DEPTH_TEST);

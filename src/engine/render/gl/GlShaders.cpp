@@ -27,7 +27,8 @@ void main() {
 )";
 
 // Corners carry no normal (the fragment shader works it out), so one corner serves every face
-// that meets there.
+// that meets there. A face has one colour, so it is not interpolated: the software rasteriser
+// then sets up half the per-triangle gradients.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -37,7 +38,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iTint;
 uniform mat4 uViewProjection;
-out vec3 vColor;
+flat out vec3 vColor;
 out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -53,7 +54,7 @@ void main() {
 // triangle: the world position's screen-space derivatives both lie in it, and taken in this order
 // their cross product points to the viewer's side, which is the outside of any face not culled.
 const char* const kMeshFragment = R"(
-in vec3 vColor;
+flat in vec3 vColor;
 in vec3 vWorld;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;

@@ -10,7 +10,10 @@ extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kOverlayVertex;
-extern const char* const kOverlayFragment;
+// The overlay's two fragment programs are the common part followed by shapes or icons.
+extern const char* const kOverlayFragmentCommon;
+extern const char* const kOverlayFragmentShapes;
+extern const char* const kOverlayFragmentIcons;
 
 // Overlay instance kinds, shared with the shader's constants.
 inline constexpr float kOverlayRect = 0.0f;
