@@ -251,6 +251,30 @@ TEST_P(GlRendererTest, OverlayItemsLieInListOrderAcrossIconsAndShapes) {
     ExpectColorNear(image.At(270, 270), white, tolerance);  // the second plus over that
     ExpectColorNear(image.At(450, 120), green, tolerance);  // the third plus, by itself
     ExpectColorNear(image.At(450, 150), blue, tolerance);   // the last rect over it
+    // Quads that touch nothing in between join a run of their kind: the third plus draws with the
+    // first, the last rect with the second.
+    EXPECT_EQ(renderer_->LastFrameStats().overlayDraws, 4);
+}
+
+// Items that do not touch draw in one run per program however they alternate in the list.
+TEST_P(GlRendererTest, OverlayItemsApartShareTheirProgramsRuns) {
+    FrameDesc frame;
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 at(60.0f + 120.0f * float(i), 100.0f);
+        if (i % 2 == 0) frame.AddRoundedRect({at, at + glm::vec2(100, 100)}, red, 0.0f);
+        else frame.AddIcon(IconKind::Plus, {at, at + glm::vec2(100, 100)}, green);
+    }
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastFrameStats().overlayDraws, 2);
+    PixelImage image;
+    ASSERT_TRUE(renderer_->ReadPixels(image));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 60 + 120 * i + 50;
+        ExpectColorNear(image.At(x, i % 2 == 0 ? 110 : 150), i % 2 == 0 ? red : green, 2.0f / 255.0f);
+    }
 }
 
 // Draws wholly outside the view are left out; one whose middle is off screen but which reaches

@@ -194,6 +194,7 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     m.targets.ResolveAndBindOverlay();
     gl.Disable(GL_DEPTH_TEST);
     m.stats.overlayQuads = m.overlay.Draw(frame, font_.get(), m.targets.Size());
+    m.stats.overlayDraws = m.overlay.DrawsLastFrame();
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
 
