@@ -217,6 +217,7 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     CountGeometry(host, state);
     if (renderer) {
         state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
+        state.counters["overlay_draws"] = double(renderer->LastFrameStats().overlayDraws);
         state.counters["drawn_mesh_triangles"] = double(renderer->LastFrameStats().meshTriangles);
         state.counters["shaded_mesh_corners"] = double(renderer->LastFrameStats().meshCorners);
     }

@@ -175,6 +175,23 @@ TEST_P(GlRendererTest, FacesAreLitByTheirOutwardNormals) {
     }
 }
 
+// The particle pipeline is built on the second frame without particles (not the first, which the
+// player waits for), and building it leaves no mark on the picture.
+TEST_P(GlRendererTest, AnIdleFramePrimesTheParticlePassUnseen) {
+    DemoScene scene(*renderer_);
+    FrameDesc frame = scene.Build(renderer_->SurfaceSize());
+    frame.particles.clear();
+    renderer_->Draw(frame);
+    EXPECT_FALSE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage first;
+    ASSERT_TRUE(renderer_->ReadPixels(first));
+    renderer_->Draw(frame);
+    EXPECT_TRUE(renderer_->LastFrameStats().particlesPrimed);
+    PixelImage primed;
+    ASSERT_TRUE(renderer_->ReadPixels(primed));
+    EXPECT_TRUE(first.rgba == primed.rgba);
+}
+
 TEST_P(GlRendererTest, ReplacedMeshIsUploadedAgainAndUnknownMeshesAreSkipped) {
     MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
     FrameDesc frame;
@@ -234,6 +251,30 @@ TEST_P(GlRendererTest, OverlayItemsLieInListOrderAcrossIconsAndShapes) {
     ExpectColorNear(image.At(270, 270), white, tolerance);  // the second plus over that
     ExpectColorNear(image.At(450, 120), green, tolerance);  // the third plus, by itself
     ExpectColorNear(image.At(450, 150), blue, tolerance);   // the last rect over it
+    // Quads that touch nothing in between join a run of their kind: the third plus draws with the
+    // first, the last rect with the second.
+    EXPECT_EQ(renderer_->LastFrameStats().overlayDraws, 4);
+}
+
+// Items that do not touch draw in one run per program however they alternate in the list.
+TEST_P(GlRendererTest, OverlayItemsApartShareTheirProgramsRuns) {
+    FrameDesc frame;
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 at(60.0f + 120.0f * float(i), 100.0f);
+        if (i % 2 == 0) frame.AddRoundedRect({at, at + glm::vec2(100, 100)}, red, 0.0f);
+        else frame.AddIcon(IconKind::Plus, {at, at + glm::vec2(100, 100)}, green);
+    }
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastFrameStats().overlayDraws, 2);
+    PixelImage image;
+    ASSERT_TRUE(renderer_->ReadPixels(image));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 60 + 120 * i + 50;
+        ExpectColorNear(image.At(x, i % 2 == 0 ? 110 : 150), i % 2 == 0 ? red : green, 2.0f / 255.0f);
+    }
 }
 
 // Draws wholly outside the view are left out; one whose middle is off screen but which reaches

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlOverlayPass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -67,6 +68,42 @@ void GlOverlayPass::BindInstancesFrom(std::size_t first) const {
     }
 }
 
+bool GlOverlayPass::Touch(const Instance& a, const Instance& b) {
+    // The quads as drawn: the rect and the pixel of room each side for the anti-aliased edge.
+    constexpr float kRoom = 1.0f;
+    return a.rect[0] - kRoom < b.rect[0] + b.rect[2] + kRoom && b.rect[0] - kRoom < a.rect[0] + a.rect[2] + kRoom &&
+           a.rect[1] - kRoom < b.rect[1] + b.rect[3] + kRoom && b.rect[1] - kRoom < a.rect[1] + a.rect[3] + kRoom;
+}
+
+// Runs alternate, shapes in the even ones and icons in the odd ones. Each quad goes to the first
+// run of its kind that keeps it after every earlier quad it touches, so quads change places only
+// with quads they do not touch and the picture is the one the list order gives. A panel's icons
+// and texts then take two or three program changes instead of one per alternation, each of which
+// the software rasteriser pays for on this thread. Only icons and the shapes lifted above run 0
+// can hold a quad back, so each quad is checked against those alone, not against every glyph.
+void GlOverlayPass::OrderIntoRuns() {
+    const std::size_t n = instances_.size();
+    runOf_.resize(n);
+    lifted_.clear();
+    int runs = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool icon = IsIcon(instances_[i]);
+        int run = icon ? 1 : 0;
+        for (const std::size_t j : lifted_) {
+            if (!Touch(instances_[i], instances_[j])) continue;
+            run = std::max(run, runOf_[j] + (IsIcon(instances_[j]) == icon ? 0 : 1));
+        }
+        runOf_[i] = run;
+        runs = std::max(runs, run + 1);
+        if (icon || run > 0) lifted_.push_back(i);
+    }
+    ordered_.clear();
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t i = 0; i < n; ++i)
+            if (runOf_[i] == run) ordered_.push_back(instances_[i]);
+    instances_.swap(ordered_);
+}
+
 void GlOverlayPass::UploadAtlas(const Font& font) {
     const GlApi& gl = *gl_;
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
@@ -127,7 +164,9 @@ std::size_t GlOverlayPass::Draw(const FrameDesc& frame, const Font* font, glm::i
             Copy(inst.uv, glm::vec4(float(int(item.icon)), glm::vec3(item.outlineColor)));
         }
     }
+    draws_ = 0;
     if (instances_.empty()) return 0;
+    OrderIntoRuns();
     const GlApi& gl = *gl_;
     if (font != nullptr && font != atlasFont_) UploadAtlas(*font);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -147,6 +186,7 @@ std::size_t GlOverlayPass::Draw(const FrameDesc& frame, const Font* font, glm::i
         gl.UseProgram(icons ? icons_.Id() : shapes_.Id());
         BindInstancesFrom(first);
         gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(end - first));
+        ++draws_;
         first = end;
     }
     gl.BindVertexArray(0);

@@ -8,9 +8,10 @@
 
 namespace gr {
 
-// The frame's overlay list drawn in list order: every rect, icon and glyph is an instance of one
-// quad, with the font atlas bound throughout. Each run of consecutive icons is one instanced draw
-// with the icon program, each run of everything else one with the shapes program.
+// The frame's overlay list, drawn as list order would draw it: every rect, icon and glyph is an
+// instance of one quad, with the font atlas bound throughout. Icons are instanced draws with the
+// icon program, everything else with the shapes program; quads that do not touch may trade places
+// so that there are as few of those draws as the overlaps allow.
 class GlOverlayPass {
 public:
     GlOverlayPass() = default;
@@ -21,6 +22,7 @@ public:
     bool Init(const GlApi& gl, GlslFlavour flavour);
     // Returns the number of quads drawn.
     std::size_t Draw(const FrameDesc& frame, const Font* font, glm::ivec2 surface);
+    int DrawsLastFrame() const { return draws_; }
 
 private:
     struct Instance {
@@ -37,6 +39,9 @@ private:
     // instance for draws).
     void BindInstancesFrom(std::size_t first) const;
     static bool IsIcon(const Instance& instance);
+    static bool Touch(const Instance& a, const Instance& b);
+    // Reorders the quads into as few runs of one program as the overlaps allow.
+    void OrderIntoRuns();
 
     const GlApi* gl_ = nullptr;
     GlProgram shapes_;
@@ -47,6 +52,10 @@ private:
     const Font* atlasFont_ = nullptr;
     bool reportedNoFont_ = false;
     std::vector<Instance> instances_;
+    std::vector<Instance> ordered_;
+    std::vector<int> runOf_;
+    std::vector<std::size_t> lifted_;
+    int draws_ = 0;  // icons, and shapes drawn in a run above the first
     std::vector<GlyphQuad> glyphs_;
 };
 

@@ -36,8 +36,12 @@ bool GlParticlePass::Init(const GlApi& gl, GlslFlavour flavour) {
 }
 
 void GlParticlePass::Draw(const FrameDesc& frame) {
-    if (frame.particles.empty()) return;
-    glm::mat4 view = frame.camera.View();
+    if (frame.particles.empty()) {
+        // Not on the first frame: that one is on the way to the player's first look at the game.
+        if (!primed_ && ++idleFrames_ >= 2) Prime(frame);
+        return;
+    }
+    const glm::mat4 view = frame.camera.View();
     order_.clear();
     for (std::size_t i = 0; i < frame.particles.size(); ++i) {
         float depth = (view * glm::vec4(frame.particles[i].position, 1.0f)).z;
@@ -53,9 +57,23 @@ void GlParticlePass::Draw(const FrameDesc& frame) {
                         {p.stretch.x, p.stretch.y, p.stretch.z, p.rotation},
                         float(int(p.shape))};
     }
+    Submit(frame);
+}
+
+// Drivers build the pipeline for blended, unculled quads at their first draw, on this thread: about
+// 7 ms on the software rasteriser, a dropped frame as the first sparks of the drive fly. An idle
+// frame draws one particle of no size and no colour instead, so the first real one finds it built.
+void GlParticlePass::Prime(const FrameDesc& frame) {
+    const glm::vec3& at = frame.camera.position;
+    instances_.assign(1, Instance{{at.x, at.y, at.z, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f});
+    Submit(frame);
+}
+
+void GlParticlePass::Submit(const FrameDesc& frame) {
+    primed_ = true;
     const GlApi& gl = *gl_;
     gl.UseProgram(program_.Id());
-    gl.UniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    gl.UniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(frame.camera.View()));
     glm::mat4 projection = frame.camera.ProjectionMatrix();
     gl.UniformMatrix4fv(program_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.BindVertexArray(vao_);

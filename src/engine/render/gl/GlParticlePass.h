@@ -18,6 +18,8 @@ public:
 
     bool Init(const GlApi& gl, GlslFlavour flavour);
     void Draw(const FrameDesc& frame);
+    // Whether the pass has drawn, for real or to prime the driver.
+    bool Primed() const { return primed_; }
 
 private:
     struct Instance {
@@ -26,12 +28,17 @@ private:
         float stretchRotation[4];
         float shape;
     };
+    void Submit(const FrameDesc& frame);
+    void Prime(const FrameDesc& frame);
+
     const GlApi* gl_ = nullptr;
     GlProgram program_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     std::vector<std::pair<float, std::size_t>> order_;
     std::vector<Instance> instances_;
+    bool primed_ = false;
+    int idleFrames_ = 0;
 };
 
 }  // namespace gr

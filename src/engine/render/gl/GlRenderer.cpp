@@ -190,10 +190,12 @@ void GlRenderer::Draw(const FrameDesc& frame) {
     gl.DepthMask(GL_FALSE);
     m.particles.Draw(frame);
     m.stats.particles = frame.particles.size();
+    m.stats.particlesPrimed = m.particles.Primed();
 
     m.targets.ResolveAndBindOverlay();
     gl.Disable(GL_DEPTH_TEST);
     m.stats.overlayQuads = m.overlay.Draw(frame, font_.get(), m.targets.Size());
+    m.stats.overlayDraws = m.overlay.DrawsLastFrame();
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
 

@@ -34,7 +34,9 @@ struct GlFrameStats {
     std::size_t meshTriangles = 0;  // drawn, over all instances
     std::size_t meshCorners = 0;  // shaded: each mesh's distinct corners, over all instances
     std::size_t overlayQuads = 0;
+    int overlayDraws = 0;
     std::size_t particles = 0;
+    bool particlesPrimed = false;  // the particle pass has drawn, for real or to prime the driver
 };
 
 // OpenGL ES 3.0 / GL 3.3 core backend. Must be created, used and destroyed with its context
