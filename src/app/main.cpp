@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -117,15 +119,25 @@ int RunAutomation(gr::GameHost& host) {
     return driver.Run(std::cin, std::cout);
 }
 
+// The game loads on a thread of its own while `alongside` runs on this one: opening the window
+// loads the GL driver, which takes longer than loading the game, and SDL's video calls belong on
+// the main thread. Loading touches nothing `alongside` does.
+bool StartAlongside(gr::GameHost& host, const std::function<void()>& alongside) {
+    if (!alongside) return host.Start();
+    std::future<bool> started = std::async(std::launch::async, [&host] { return host.Start(); });
+    alongside();
+    return started.get();
+}
+
 #ifdef GR_HAS_WINDOW
 std::pair<int, int> WindowSize(bool offscreen, const std::optional<std::pair<int, int>>& size) {
     if (size) return *size;
     return offscreen ? std::pair<int, int>{1920, 1080} : std::pair<int, int>{1280, 720};
 }
 
+// No display, or asked not to show one: SDL's offscreen driver still gives a GL context. The
+// caller sets SDL_VIDEODRIVER=offscreen first, while no other thread runs.
 std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, const std::optional<std::pair<int, int>>& size) {
-    // No display, or asked not to show one: SDL's offscreen driver still gives a GL context.
-    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gr::WindowOptions options;
     options.title = "gridrig";
     std::tie(options.width, options.height) = WindowSize(offscreen, size);
@@ -201,12 +213,14 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     gr::GameHost host(options);
+    std::function<void()> openWindow;  // while the game loads
 
 #ifdef GR_HAS_WINDOW
     // Headless runs get an offscreen GL context only when a picture may be asked for.
     if (!args.campaign.empty()) args.headless = true;
     const bool wantsPixels = args.campaign.empty() && (!args.headless || args.automation || !args.screenshot.empty() || !args.contactSheet.empty());
     std::shared_ptr<gr::SdlWindow> window;
+    if (wantsPixels && args.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (wantsPixels && args.headless && args.automation) {
         // Scripted runs take pictures only when asked: the offscreen window and GL (a good part
         // of a short script's time) wait for the first one. The host's share of the slot keeps
@@ -221,24 +235,35 @@ int main(int argc, char** argv) {
     } else if (wantsPixels) {
         // A window that only shows frames gets them drawn straight in; runs that read pixels back
         // (screenshots, the contact sheet, automation) draw off screen, where they stay readable.
+        // The renderer takes the window once it is open, before the first frame; the host keeps
+        // a share of the window so its context outlives the renderer.
         const bool drawToWindow = !args.headless && !args.automation && args.screenshot.empty() && args.contactSheet.empty();
-        window = OpenWindow(args.headless, drawToWindow, size);
-        if (window) {
-            // The host keeps a share of the window so its context outlives the renderer.
-            if (auto renderer = gr::GlRenderer::Create(*window, gr::GlRendererOptions::kAutoMsaa, drawToWindow))
-                host.SetRenderer(std::move(renderer), window);
-        } else if (!args.headless) {
-            std::cerr << "gridrig: no window could be opened; running headless\n";
-            args.headless = true;
-        }
+        auto slot = std::make_shared<std::shared_ptr<gr::SdlWindow>>();
+        const auto [w, h] = WindowSize(args.headless, size);
+        host.SetRenderer(gr::GlRenderer::CreateDeferred([slot = slot.get()] { return slot->get(); }, {w, h},
+                                                        gr::GlRendererOptions::kAutoMsaa, drawToWindow),
+                         slot);
+        openWindow = [&window, slot, offscreen = args.headless, drawToWindow, size] {
+            window = *slot = OpenWindow(offscreen, drawToWindow, size);
+        };
     }
     if (!args.headless) host.SetAudioBackend(std::make_unique<gr::SdlAudioBackend>());
 #endif
 
-    if (!host.Start()) {
+    if (!StartAlongside(host, openWindow)) {
         std::cerr << "gridrig: the game scene could not be loaded from " << options.contentDir << "\n";
         return kExitContent;
     }
+#ifdef GR_HAS_WINDOW
+    if (openWindow && window) {
+        // Set up now, so that the first frame is laid out for the window's own size.
+        static_cast<gr::GlRenderer&>(host.GetRenderer()).Ready();
+    } else if (openWindow && !args.headless) {
+        std::cerr << "gridrig: no window could be opened; running headless\n";
+        args.headless = true;
+        host.Audio().BeginClose();  // a headless run is silent
+    }
+#endif
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (!args.contactSheet.empty()) return gr::WriteContactSheet(host, 25, args.contactSheet);
     if (args.automation) return RunAutomation(host);

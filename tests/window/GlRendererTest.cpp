@@ -404,6 +404,22 @@ TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
     deferred.reset();  // before its window
 }
 
+// A game that loads while its window opens: the window comes first, then Ready() sets GL up
+// before any frame, drawing straight into the window when asked to.
+TEST(GlRendererWindowTest, ADeferredRendererIsReadyForTheWindowItWasPromised) {
+    std::unique_ptr<SdlWindow> window;
+    auto deferred = GlRenderer::CreateDeferred([&]() { return window.get(); }, {800, 450}, 0, true);
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_EQ(deferred->SurfaceSize(), glm::ivec2(800, 450));
+    window = MakeOffscreenWindow(GlContextRequest::Auto, 640, 360, 24);
+    if (window == nullptr) GTEST_SKIP() << "no GL context on this machine";
+    ASSERT_TRUE(deferred->Ready());
+    EXPECT_EQ(deferred->SurfaceSize(), window->DrawableSize());
+    EXPECT_TRUE(deferred->DrawsToWindow());
+    EXPECT_TRUE(deferred->Ready());  // once only: the same window, nothing set up again
+    deferred.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
                          testing::Values(ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3"},
                                          ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"},

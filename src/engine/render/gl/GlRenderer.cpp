@@ -118,11 +118,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSample
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::CreateDeferred(std::function<SdlWindow*()> openWindow, glm::ivec2 size,
-                                                       int msaaSamples) {
+                                                       int msaaSamples, bool drawToWindow) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->impl_->openWindow = std::move(openWindow);
     r->impl_->plannedSize = glm::max(size, glm::ivec2(1));
     r->impl_->plannedOptions.msaaSamples = msaaSamples;
+    r->impl_->plannedOptions.drawToWindow = drawToWindow;
     return r;
 }
 
@@ -134,7 +135,7 @@ bool GlRenderer::Ready() {
     SdlWindow* w = open();
     m.openFailed = w == nullptr ||
                    !m.Init([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
-                           OptionsFor(*w, m.plannedOptions.msaaSamples, false));
+                           OptionsFor(*w, m.plannedOptions.msaaSamples, m.plannedOptions.drawToWindow));
     if (m.openFailed) Log::Error("Renderer: no GL context for the first frame; nothing is drawn");
     return !m.openFailed;
 }

@@ -53,11 +53,13 @@ public:
     static std::unique_ptr<GlRenderer> Create(SdlWindow& window, int msaaSamples = GlRendererOptions::kAutoMsaa,
                                               bool drawToWindow = false);
     // One that opens its window (which must stay open as long as the renderer) when it draws its
-    // first frame; until then it costs nothing and reports `size` as its surface. For runs that
-    // may never draw (scripted play takes pictures only when asked). Meshes and the font given
-    // before are drawn as usual. If the window cannot be opened nothing is ever drawn.
+    // first frame, or at Ready(); until then it costs nothing and reports `size` as its surface.
+    // For runs that may never draw (scripted play takes pictures only when asked), and for a game
+    // that loads while its window opens. Meshes and the font given before are drawn as usual. If
+    // the window cannot be opened nothing is ever drawn.
     static std::unique_ptr<GlRenderer> CreateDeferred(std::function<SdlWindow*()> openWindow, glm::ivec2 size,
-                                                      int msaaSamples = GlRendererOptions::kAutoMsaa);
+                                                      int msaaSamples = GlRendererOptions::kAutoMsaa,
+                                                      bool drawToWindow = false);
     ~GlRenderer() override;
 
     void Draw(const FrameDesc& frame) override;
@@ -72,12 +74,13 @@ public:
     // True while frames go straight into the window (asked for, and possible here).
     bool DrawsToWindow() const;
     const GlFrameStats& LastFrameStats() const;
+    // Opens a deferred renderer's window and sets GL up, once; false when that failed. The first
+    // frame does it anyway; calling it before makes SurfaceSize() the window's own from then on.
+    bool Ready();
 
 private:
     struct Impl;
     GlRenderer();
-    // Opens a deferred renderer's window and sets GL up, once; false when that failed.
-    bool Ready();
     std::unique_ptr<Impl> impl_;
 };
 
