@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
     }
 #ifdef GR_HAS_WINDOW
     if (openWindow && window) {
-        // Set up now, so that the first frame is laid out for the window's own size.
-        static_cast<gr::GlRenderer&>(host.GetRenderer()).Ready();
+        // GL is set up (shaders built) while the game's first frame runs, until it draws.
+        static_cast<gr::GlRenderer&>(host.GetRenderer()).BeginSetUp();
     } else if (openWindow && !args.headless) {
         std::cerr << "gridrig: no window could be opened; running headless\n";
         args.headless = true;

@@ -420,6 +420,43 @@ TEST(GlRendererWindowTest, ADeferredRendererIsReadyForTheWindowItWasPromised) {
     deferred.reset();
 }
 
+// GL set up on a thread of its own while this one goes on: the frame drawn afterwards here is
+// the one a renderer set up here draws, and one never drawn with goes away cleanly.
+TEST(GlRendererWindowTest, ARendererSetUpOnItsOwnThreadDrawsHereAsOneSetUpHere) {
+    std::unique_ptr<SdlWindow> window = MakeOffscreenWindow(GlContextRequest::Auto, 640, 360);
+    if (window == nullptr) GTEST_SKIP() << "no GL context on this machine";
+    SdlWindow* w = window.get();
+    auto elsewhere = GlRenderer::CreateDeferred([w] { return w; }, {800, 450}, 0);
+    elsewhere->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    elsewhere->BeginSetUp();
+    EXPECT_EQ(elsewhere->SurfaceSize(), window->DrawableSize());
+    DemoScene scene(*elsewhere);
+    const FrameDesc frame = scene.Build(elsewhere->SurfaceSize());
+    elsewhere->Draw(frame);
+    PixelImage drawn;
+    ASSERT_TRUE(elsewhere->ReadPixels(drawn));
+    window->Present();  // the context is current here again
+
+    auto here = GlRenderer::Create(*window, 0);
+    ASSERT_NE(here, nullptr);
+    here->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    DemoScene again(*here);
+    here->Draw(again.Build(here->SurfaceSize()));
+    PixelImage made;
+    ASSERT_TRUE(here->ReadPixels(made));
+    ASSERT_EQ(drawn.rgba.size(), made.rgba.size());
+    int differing = 0;
+    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(drawn.rgba[b]) - int(made.rgba[b])) > 1;
+    EXPECT_EQ(differing, 0);
+    here.reset();
+    elsewhere.reset();
+
+    auto neverDrawn = GlRenderer::CreateDeferred([w] { return w; }, {640, 360}, 0);
+    neverDrawn->BeginSetUp();
+    neverDrawn.reset();  // waits for the set-up and releases its GL objects here
+    EXPECT_NE(GlRenderer::Create(*window, 0), nullptr) << "the context came back to this thread";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
                          testing::Values(ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3"},
                                          ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"},
