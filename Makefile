@@ -67,12 +67,13 @@ test-asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
-# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, CI for 10 s.
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, CI for 10 s, JOBS targets at a
+# time (each on a core of its own).
 FUZZ_SECONDS ?= 60
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@bash scripts/fuzz $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) bash scripts/fuzz $(FUZZ_SECONDS)
 
 fuzz-ci:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -125,5 +126,10 @@ std::string DescribeStatus(int status) {
 }
 
 std::string GameBinary() { return GR_GAME_BINARY; }
+
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
 
 }  // namespace gr

@@ -52,4 +52,8 @@ std::string DescribeStatus(int status);
 // The game binary this test program was built with.
 std::string GameBinary();
 
+// The environment variable as a number (test presets shorten the runs this way), or
+// the fallback when it is unset or empty.
+int EnvInt(const char* name, int fallback);
+
 }  // namespace gr

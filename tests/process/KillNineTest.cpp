@@ -339,11 +339,6 @@ void KillOne(const Victim& v, const std::string& before, Durations& durations, T
     for (auto& f : failures) tally.failures.push_back(std::move(f));
 }
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 TEST(KillNine, EveryKillLeavesAnAcknowledgedLayout) {
     const int kills = EnvInt("GR_KILLS", 200);
     const int hw = int(std::max(2u, std::thread::hardware_concurrency()));

@@ -8,6 +8,7 @@ if(GR_GAME_RUN)
   target_compile_definitions(test_process PRIVATE GR_GAME_BINARY="${GR_GAME_RUN}")
   target_link_libraries(test_process PRIVATE gr_store GTest::gtest GTest::gtest_main Threads::Threads)
   add_dependencies(test_process gridrig)
+  gr_batch_build(test_process)
   add_test(NAME process.KillNine COMMAND test_process --gtest_filter=KillNine.*)
   # "native-only" (left out by the arm64 test preset): each kill is aimed by the wall clock at a
   # moment inside a command, and what survives it is the host kernel's and SQLite's doing, which

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kLevels = 25;
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 TEST(Soak, LoadsWinsAndDefeatsKeepMemoryFlat) {
     const int loads = EnvInt("GR_SOAK_LOADS", 150);
     // One drive to the end every this many loads.
