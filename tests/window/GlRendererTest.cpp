@@ -361,6 +361,21 @@ TEST(GlRendererWindowTest, DrawingIntoTheWindowGivesTheOffScreenPicture) {
     }
 }
 
+// Bytes of `picture` more than 1 off the demo frame drawn by a renderer made with the window's
+// context current (-1 when that renderer cannot draw it).
+int BytesDifferingFromAnEagerRenderer(SdlWindow& window, const PixelImage& picture) {
+    auto eager = GlRenderer::Create(window, 0);
+    if (eager == nullptr) return -1;
+    eager->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    DemoScene scene(*eager);
+    eager->Draw(scene.Build(eager->SurfaceSize()));
+    PixelImage made;
+    if (!eager->ReadPixels(made) || made.rgba.size() != picture.rgba.size()) return -1;
+    int differing = 0;
+    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(picture.rgba[b]) - int(made.rgba[b])) > 1;
+    return differing;
+}
+
 // A renderer made before its window opens it at the first frame, not before, and draws what one
 // made with the window draws, meshes and font given in the meantime included.
 TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
@@ -389,18 +404,7 @@ TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
     deferred->Draw(frame);
     EXPECT_EQ(opened, 1);
 
-    auto eager = GlRenderer::Create(*window, 0);
-    ASSERT_NE(eager, nullptr);
-    eager->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
-    DemoScene again(*eager);
-    eager->Draw(again.Build(eager->SurfaceSize()));
-    PixelImage made;
-    ASSERT_TRUE(eager->ReadPixels(made));
-    ASSERT_EQ(late.rgba.size(), made.rgba.size());
-    int differing = 0;
-    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(late.rgba[b]) - int(made.rgba[b])) > 1;
-    EXPECT_EQ(differing, 0);
-    eager.reset();
+    EXPECT_EQ(BytesDifferingFromAnEagerRenderer(*window, late), 0);
     deferred.reset();  // before its window
 }
 
@@ -437,18 +441,7 @@ TEST(GlRendererWindowTest, ARendererSetUpOnItsOwnThreadDrawsHereAsOneSetUpHere) 
     ASSERT_TRUE(elsewhere->ReadPixels(drawn));
     window->Present();  // the context is current here again
 
-    auto here = GlRenderer::Create(*window, 0);
-    ASSERT_NE(here, nullptr);
-    here->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
-    DemoScene again(*here);
-    here->Draw(again.Build(here->SurfaceSize()));
-    PixelImage made;
-    ASSERT_TRUE(here->ReadPixels(made));
-    ASSERT_EQ(drawn.rgba.size(), made.rgba.size());
-    int differing = 0;
-    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(drawn.rgba[b]) - int(made.rgba[b])) > 1;
-    EXPECT_EQ(differing, 0);
-    here.reset();
+    EXPECT_EQ(BytesDifferingFromAnEagerRenderer(*window, drawn), 0);
     elsewhere.reset();
 
     auto neverDrawn = GlRenderer::CreateDeferred([w] { return w; }, {640, 360}, 0);
