@@ -1,10 +1,11 @@
-// The real program as a player's device starts it: each iteration spawns the game binary and
-// times the whole process. "Cold" runs start on an empty data folder, so the clip and font caches
-// are built first; "warm" runs reuse a folder that an earlier run filled. A run that does not end
-// with status 0 (a signal included) stops the benchmark with an error.
-//   BM_Headless:   --headless --frames 1: start, one frame, exit                  goal 50 ms
-//   BM_Offscreen:  a window on SDL's offscreen driver, the GL renderer, one drawn
-//                  and presented frame, exit                                      goal 150 ms
+// The real program as a player's device starts it: each iteration spawns the game binary.
+// "Cold" runs start on an empty data folder, so the clip and font caches are built first; "warm"
+// runs reuse a folder that an earlier run filled. A run that does not end with status 0 (a signal
+// included) stops the benchmark with an error.
+//   BM_Headless:   --headless --frames 1: start to the first frame (announced on stdout);
+//                  to_exit_ms counts the exit too                                 goal 50 ms
+//   BM_Offscreen:  a window on SDL's offscreen driver, the GL renderer: start to the
+//                  first drawn and presented frame; to_exit_ms likewise           goal 150 ms
 //   BM_Level1Drive: --automation: START, hold the drive key until level 1 is won,
 //                  quit                                                           goal 150 ms
 //   BM_StartPhases: the same start inside this process, phase by phase (store, services with
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,20 +107,33 @@ std::vector<std::string> Args(const std::string& dataDir, std::vector<std::strin
 
 const std::vector<std::string> kOffscreenEnv{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
+// How a run went: whether it ended with status 0, and when it announced its first frame.
+struct Run {
+    bool ok = false;
+    std::optional<Clock::time_point> firstFrame;
+};
+
+Run FirstFrameThenExit(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    Run run;
+    Child child(args, env);
+    if (!child.Started()) return run;
+    if (child.Line() == "first frame") run.firstFrame = Clock::now();
+    run.ok = child.ExitedCleanly() && run.firstFrame.has_value();
+    return run;
+}
+
 // One headless frame, then exit.
-bool Headless(const std::string& dir) {
-    Child child(Args(dir, {"--headless", "--frames", "1"}), {});
-    return child.Started() && child.ExitedCleanly();
+Run Headless(const std::string& dir) {
+    return FirstFrameThenExit(Args(dir, {"--headless", "--frames", "1", "--announce-first-frame"}), {});
 }
 
 // One frame drawn by the GL renderer into an offscreen window.
-bool Offscreen(const std::string& dir) {
-    Child child(Args(dir, {"--frames", "1"}), kOffscreenEnv);
-    return child.Started() && child.ExitedCleanly();
+Run Offscreen(const std::string& dir) {
+    return FirstFrameThenExit(Args(dir, {"--frames", "1", "--announce-first-frame"}), kOffscreenEnv);
 }
 
 // START, the drive key held, frames in short bursts until the state says the level is won.
-bool Level1Drive(const std::string& dir) {
+bool DriveToTheWin(const std::string& dir) {
     Child child(Args(dir, {"--headless", "--automation", "--level", "0"}), kOffscreenEnv);
     if (!child.Started()) return false;
     // START works once the scene has run a frame.
@@ -141,19 +156,26 @@ bool Level1Drive(const std::string& dir) {
     return won && child.ExitedCleanly();
 }
 
-template <bool (*Run)(const std::string&)>
+Run Level1Drive(const std::string& dir) { return Run{DriveToTheWin(dir), std::nullopt}; }
+
+// The figure is the time to the first frame where the run announces it, else to the exit.
+template <Run (*Play)(const std::string&)>
 void Timed(benchmark::State& state, bool cold, double goalMs) {
     gr::bench::BenchDir warmDir;
-    if (!cold && !Run(warmDir.Path())) return state.SkipWithError("the game failed its first run");
+    if (!cold && !Play(warmDir.Path()).ok) return state.SkipWithError("the game failed its first run");
+    double toExit = 0.0;
     for (auto _ : state) {
         gr::bench::BenchDir coldDir;
         const std::string& dir = cold ? coldDir.Path() : warmDir.Path();
         const auto t0 = Clock::now();
-        const bool ok = Run(dir);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        if (!ok) return state.SkipWithError("the game did not end with status 0");
+        const Run run = Play(dir);
+        const auto t1 = Clock::now();
+        if (!run.ok) return state.SkipWithError("the game did not end with status 0");
+        state.SetIterationTime(std::chrono::duration<double>(run.firstFrame.value_or(t1) - t0).count());
+        toExit += std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
     state.counters["goal_ms"] = goalMs;
+    state.counters["to_exit_ms"] = toExit / double(state.iterations());
 }
 
 void BM_Headless(benchmark::State& state) { Timed<Headless>(state, state.range(0) == 1, 50.0); }

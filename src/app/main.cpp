@@ -43,7 +43,15 @@ struct Args {
     std::string contactSheet;
     std::string size;  // "WIDTHxHEIGHT"; empty: 1280 x 720 in a window, 1920 x 1080 offscreen
     std::string safeArea;  // "LEFT,TOP,RIGHT,BOTTOM" in pixels
+    bool announceFirstFrame = false;
 };
+
+// For start-up timing from outside: one line on stdout as soon as the first frame is done (shown,
+// in a window), before the rest of the run and its exit.
+void AnnounceFirstFrame() {
+    std::fputs("first frame\n", stdout);
+    std::fflush(stdout);
+}
 
 // Exit statuses, listed in the README: 0 done, 1 the game content could not be loaded, 2 the
 // command line was refused (the reason is printed).
@@ -98,6 +106,7 @@ int RunHeadless(gr::GameHost& host, const Args& args) {
     for (long i = 0; i < frames; ++i) {
         if (i + 1 == frames && !args.screenshot.empty()) host.Render().buildFrames = true;
         host.Frame(kHeadlessFrameTime);
+        if (i == 0 && args.announceFirstFrame) AnnounceFirstFrame();
     }
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
     return 0;
@@ -149,6 +158,7 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, con
 // The platform's frame loop, driven here until the window closes or --frames ran.
 int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
     gr::GameLoopClient client(host);
+    if (args.announceFirstFrame) client.onFirstFrameShown = AnnounceFirstFrame;
     gr::FrameLoop loop(window, client);
     gr::RunDesktopLoop(loop, args.frames);
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
@@ -177,6 +187,8 @@ int main(int argc, char** argv) {
     app.add_option("--campaign", args.campaign, "Play levels 1-25 from a fresh save with a strategy (starter, thrifty, videos) and print a line per level")
         ->check(CLI::IsMember({"starter", "thrifty", "videos"}));
     app.add_option("--contact-sheet", args.contactSheet, "Draw every level from the side into one PNG and exit");
+    app.add_flag("--announce-first-frame", args.announceFirstFrame,
+                 "Print \"first frame\" on stdout once the first frame is done (for start-up timing)");
     app.add_flag("--automation", args.automation, "Read JSON commands from stdin, one reply per line on stdout");
     app.add_option("--size", args.size, "Window or screenshot size in pixels, WIDTHxHEIGHT (e.g. 1024x768)");
     app.add_option("--safe-area", args.safeArea,
@@ -256,8 +268,8 @@ int main(int argc, char** argv) {
     }
 #ifdef GR_HAS_WINDOW
     if (openWindow && window) {
-        // Set up now, so that the first frame is laid out for the window's own size.
-        static_cast<gr::GlRenderer&>(host.GetRenderer()).Ready();
+        // GL is set up (shaders built) while the game's first frame runs, until it draws.
+        static_cast<gr::GlRenderer&>(host.GetRenderer()).BeginSetUp();
     } else if (openWindow && !args.headless) {
         std::cerr << "gridrig: no window could be opened; running headless\n";
         args.headless = true;

@@ -42,6 +42,9 @@ public:
         }
         close(in[0]);
         close(out[1]);
+        // A game that ended by itself has closed its end: the "quit" of Finish() must not kill
+        // the test with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         toGame_ = fdopen(in[1], "w");
         fromGame_ = fdopen(out[0], "r");
     }
@@ -55,10 +58,16 @@ public:
         const std::string line = command.dump() + "\n";
         std::fputs(line.c_str(), toGame_);
         std::fflush(toGame_);
-        std::string reply;
-        for (int c = std::fgetc(fromGame_); c != EOF && c != '\n'; c = std::fgetc(fromGame_)) reply += char(c);
-        auto parsed = ParseJson(reply);
+        auto parsed = ParseJson(Line());
         return parsed ? *parsed : Json(nullptr);
+    }
+
+    // The game's next line of output; empty at its end.
+    std::string Line() {
+        std::string line;
+        if (!Running()) return line;
+        for (int c = std::fgetc(fromGame_); c != EOF && c != '\n'; c = std::fgetc(fromGame_)) line += char(c);
+        return line;
     }
 
     // Ends the run ("quit", then stdin closed) and returns how it ended: its exit code, or

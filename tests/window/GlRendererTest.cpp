@@ -361,6 +361,21 @@ TEST(GlRendererWindowTest, DrawingIntoTheWindowGivesTheOffScreenPicture) {
     }
 }
 
+// Bytes of `picture` more than 1 off the demo frame drawn by a renderer made with the window's
+// context current (-1 when that renderer cannot draw it).
+int BytesDifferingFromAnEagerRenderer(SdlWindow& window, const PixelImage& picture) {
+    auto eager = GlRenderer::Create(window, 0);
+    if (eager == nullptr) return -1;
+    eager->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    DemoScene scene(*eager);
+    eager->Draw(scene.Build(eager->SurfaceSize()));
+    PixelImage made;
+    if (!eager->ReadPixels(made) || made.rgba.size() != picture.rgba.size()) return -1;
+    int differing = 0;
+    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(picture.rgba[b]) - int(made.rgba[b])) > 1;
+    return differing;
+}
+
 // A renderer made before its window opens it at the first frame, not before, and draws what one
 // made with the window draws, meshes and font given in the meantime included.
 TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
@@ -389,18 +404,7 @@ TEST(GlRendererWindowTest, ADeferredRendererOpensItsWindowAtTheFirstFrame) {
     deferred->Draw(frame);
     EXPECT_EQ(opened, 1);
 
-    auto eager = GlRenderer::Create(*window, 0);
-    ASSERT_NE(eager, nullptr);
-    eager->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
-    DemoScene again(*eager);
-    eager->Draw(again.Build(eager->SurfaceSize()));
-    PixelImage made;
-    ASSERT_TRUE(eager->ReadPixels(made));
-    ASSERT_EQ(late.rgba.size(), made.rgba.size());
-    int differing = 0;
-    for (std::size_t b = 0; b < made.rgba.size(); ++b) differing += std::abs(int(late.rgba[b]) - int(made.rgba[b])) > 1;
-    EXPECT_EQ(differing, 0);
-    eager.reset();
+    EXPECT_EQ(BytesDifferingFromAnEagerRenderer(*window, late), 0);
     deferred.reset();  // before its window
 }
 
@@ -418,6 +422,32 @@ TEST(GlRendererWindowTest, ADeferredRendererIsReadyForTheWindowItWasPromised) {
     EXPECT_TRUE(deferred->DrawsToWindow());
     EXPECT_TRUE(deferred->Ready());  // once only: the same window, nothing set up again
     deferred.reset();
+}
+
+// GL set up on a thread of its own while this one goes on: the frame drawn afterwards here is
+// the one a renderer set up here draws, and one never drawn with goes away cleanly.
+TEST(GlRendererWindowTest, ARendererSetUpOnItsOwnThreadDrawsHereAsOneSetUpHere) {
+    std::unique_ptr<SdlWindow> window = MakeOffscreenWindow(GlContextRequest::Auto, 640, 360);
+    if (window == nullptr) GTEST_SKIP() << "no GL context on this machine";
+    SdlWindow* w = window.get();
+    auto elsewhere = GlRenderer::CreateDeferred([w] { return w; }, {800, 450}, 0);
+    elsewhere->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
+    elsewhere->BeginSetUp();
+    EXPECT_EQ(elsewhere->SurfaceSize(), window->DrawableSize());
+    DemoScene scene(*elsewhere);
+    const FrameDesc frame = scene.Build(elsewhere->SurfaceSize());
+    elsewhere->Draw(frame);
+    PixelImage drawn;
+    ASSERT_TRUE(elsewhere->ReadPixels(drawn));
+    window->Present();  // the context is current here again
+
+    EXPECT_EQ(BytesDifferingFromAnEagerRenderer(*window, drawn), 0);
+    elsewhere.reset();
+
+    auto neverDrawn = GlRenderer::CreateDeferred([w] { return w; }, {640, 360}, 0);
+    neverDrawn->BeginSetUp();
+    neverDrawn.reset();  // waits for the set-up and releases its GL objects here
+    EXPECT_NE(GlRenderer::Create(*window, 0), nullptr) << "the context came back to this thread";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,

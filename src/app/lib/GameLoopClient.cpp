@@ -18,6 +18,10 @@ void GameLoopClient::Frame(float dt) { host_.Frame(dt); }
 int GameLoopClient::TargetFrameRate() const { return host_.GetScene().GetTime().targetFrameRate; }
 
 void GameLoopClient::FrameShown() {
+    if (!shownOne_) {
+        shownOne_ = true;
+        if (onFirstFrameShown) onFirstFrameShown();
+    }
     const long long changes = StoreChanges();
     if (changes == seenChanges_) return;
     seenChanges_ = changes;

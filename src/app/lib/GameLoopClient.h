@@ -21,12 +21,15 @@ public:
     // Called after a frame in which the save store committed a change: the browser build writes
     // its file system back to persistent storage then.
     std::function<void()> onStoreCommitted;
+    // Called once, after the first frame was shown.
+    std::function<void()> onFirstFrameShown;
 
 private:
     long long StoreChanges() const;
 
     GameHost& host_;
     long long seenChanges_ = 0;
+    bool shownOne_ = false;
 };
 
 }  // namespace gr

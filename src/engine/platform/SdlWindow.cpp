@@ -136,6 +136,14 @@ std::string SdlWindow::GlRendererName() const {
 
 void* SdlWindow::GetProcAddress(const char* name) const { return SDL_GL_GetProcAddress(name); }
 
+bool SdlWindow::MakeContextCurrent() {
+    if (SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_)) == 0) return true;
+    Log::Error("Window: the GL context cannot be made current: {}", SDL_GetError());
+    return false;
+}
+
+void SdlWindow::ReleaseContext() { SDL_GL_MakeCurrent(AsWindow(window_), nullptr); }
+
 void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsWindow(window_), title.c_str()); }
 
 void SdlWindow::Present() {

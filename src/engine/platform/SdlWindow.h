@@ -61,6 +61,10 @@ public:
     std::string GlVersion() const;
     std::string GlRendererName() const;
     void* GetProcAddress(const char* name) const;
+    // The context is current on one thread at a time: released on one, it may be made current on
+    // another (GL set up on a loading thread), and must come back before the window presents.
+    bool MakeContextCurrent();
+    void ReleaseContext();
     bool VsyncEnabled() const { return vsync_; }
     // What the window's framebuffer really got (0 when none was asked for or the driver gave none).
     int DepthBits() const { return depthBits_; }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <future>
 #include <string>
 
 #include <glm/common.hpp>
@@ -15,6 +16,21 @@
 #include "engine/render/gl/GlTargets.h"
 
 namespace gr {
+
+namespace {
+
+GlRendererOptions OptionsFor(SdlWindow& window, int msaaSamples, bool drawToWindow) {
+    GlRendererOptions options;
+    options.gles = window.ContextKind() == GlContextKind::Es30;
+    options.msaaSamples = msaaSamples;
+    options.drawToWindow = drawToWindow;
+    options.windowDepthBits = window.DepthBits();
+    SdlWindow* w = &window;
+    options.presentCount = [w]() { return w->PresentCount(); };
+    return options;
+}
+
+}  // namespace
 
 struct GlRenderer::Impl {
     GlApi gl;
@@ -36,8 +52,27 @@ struct GlRenderer::Impl {
     glm::ivec2 plannedSize{0, 0};
     GlRendererOptions plannedOptions;
     bool openFailed = false;
+    // GL being set up on a thread of its own (BeginSetUp); nothing of the above but plannedSize
+    // is read on this thread until Ready() has waited for it.
+    std::future<bool> settingUp;
+    SdlWindow* settingUpFor = nullptr;
 
     bool Init(const ProcLoader& loader, SizeQuery size, const GlRendererOptions& options);
+    // The deferred window, once; null when it could not be opened.
+    SdlWindow* TakeWindow() {
+        auto open = std::move(openWindow);
+        openWindow = nullptr;
+        return open();
+    }
+    bool ReportOpened() const {
+        if (openFailed) Log::Error("Renderer: no GL context for the first frame; nothing is drawn");
+        return !openFailed;
+    }
+    bool InitFor(SdlWindow& window) {
+        return Init([w = &window](const char* name) { return w->GetProcAddress(name); },
+                    [w = &window]() { return w->DrawableSize(); },
+                    OptionsFor(window, plannedOptions.msaaSamples, plannedOptions.drawToWindow));
+    }
 
     ~Impl() {
         if (emptyVao != 0) gl.DeleteVertexArrays(1, &emptyVao);
@@ -71,7 +106,10 @@ bool IsSoftwareRasteriser(const GlApi& gl) {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    // GL objects go with the context current here.
+    if (impl_->settingUp.valid()) Ready();
+}
 
 bool GlRenderer::Impl::Init(const ProcLoader& loader, SizeQuery size, const GlRendererOptions& options) {
     if (!gl.Load(loader)) return false;
@@ -96,21 +134,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const ProcLoader& loader, SizeQue
     return r;
 }
 
-namespace {
-
-GlRendererOptions OptionsFor(SdlWindow& window, int msaaSamples, bool drawToWindow) {
-    GlRendererOptions options;
-    options.gles = window.ContextKind() == GlContextKind::Es30;
-    options.msaaSamples = msaaSamples;
-    options.drawToWindow = drawToWindow;
-    options.windowDepthBits = window.DepthBits();
-    SdlWindow* w = &window;
-    options.presentCount = [w]() { return w->PresentCount(); };
-    return options;
-}
-
-}  // namespace
-
 std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window, int msaaSamples, bool drawToWindow) {
     SdlWindow* w = &window;
     return Create([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
@@ -129,19 +152,41 @@ std::unique_ptr<GlRenderer> GlRenderer::CreateDeferred(std::function<SdlWindow*(
 
 bool GlRenderer::Ready() {
     Impl& m = *impl_;
+    if (m.settingUp.valid()) {
+        const bool setUp = m.settingUp.get();
+        // Back here even after a failed set-up: what it made is released with the context.
+        m.openFailed = !(m.settingUpFor->MakeContextCurrent() && setUp);
+        m.settingUpFor = nullptr;
+        return m.ReportOpened();
+    }
     if (!m.openWindow) return !m.openFailed;
-    auto open = std::move(m.openWindow);
-    m.openWindow = nullptr;
-    SdlWindow* w = open();
-    m.openFailed = w == nullptr ||
-                   !m.Init([w](const char* name) { return w->GetProcAddress(name); }, [w]() { return w->DrawableSize(); },
-                           OptionsFor(*w, m.plannedOptions.msaaSamples, m.plannedOptions.drawToWindow));
-    if (m.openFailed) Log::Error("Renderer: no GL context for the first frame; nothing is drawn");
-    return !m.openFailed;
+    SdlWindow* w = m.TakeWindow();
+    m.openFailed = w == nullptr || !m.InitFor(*w);
+    return m.ReportOpened();
+}
+
+void GlRenderer::BeginSetUp() {
+    Impl& m = *impl_;
+    if (!m.openWindow) return;
+    SdlWindow* w = m.TakeWindow();
+    if (w == nullptr) {
+        m.openFailed = true;
+        m.ReportOpened();
+        return;
+    }
+    m.plannedSize = glm::max(w->DrawableSize(), glm::ivec2(1));
+    w->ReleaseContext();
+    m.settingUpFor = w;
+    m.settingUp = std::async(std::launch::async, [&m, w] {
+        if (!w->MakeContextCurrent()) return false;
+        const bool ok = m.InitFor(*w);
+        w->ReleaseContext();
+        return ok;
+    });
 }
 
 glm::ivec2 GlRenderer::SurfaceSize() const {
-    if (!impl_->surfaceSize && impl_->plannedSize.x > 0) return impl_->plannedSize;
+    if (impl_->settingUp.valid() || (!impl_->surfaceSize && impl_->plannedSize.x > 0)) return impl_->plannedSize;
     return impl_->surfaceSize ? glm::max(impl_->surfaceSize(), glm::ivec2(1)) : glm::ivec2(1280, 720);
 }
 

@@ -76,7 +76,13 @@ public:
     const GlFrameStats& LastFrameStats() const;
     // Opens a deferred renderer's window and sets GL up, once; false when that failed. The first
     // frame does it anyway; calling it before makes SurfaceSize() the window's own from then on.
+    // After BeginSetUp it waits for the set-up and takes the context back to this thread.
     bool Ready();
+    // Opens a deferred renderer's window here and sets GL up on a thread of its own, the
+    // window's context moved there meanwhile, so that this thread can go on (with the game's
+    // first frame) until it draws: Draw, Ready and the destructor wait for it. Until then only
+    // SurfaceSize() may be asked, and gives the window's drawable size.
+    void BeginSetUp();
 
 private:
     struct Impl;
