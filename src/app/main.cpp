@@ -214,6 +214,12 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (args.announceFirstFrame && (args.automation || !args.campaign.empty() || !args.contactSheet.empty())) {
+        // Those runs write their own output on stdout, which the line would break.
+        std::cerr << "gridrig: --announce-first-frame is for plain runs, not with --automation, --campaign or --contact-sheet\n";
+        return kExitUsage;
+    }
+
     gr::HostOptions options;
     options.safeArea = *safeArea;
     options.contentDir = args.contentDir.empty() ? std::string(GR_CONTENT_DIR) : args.contentDir;

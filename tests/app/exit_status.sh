@@ -58,6 +58,7 @@ bad-command-line)
     expect 2 "$bin" --headless --frames 1 --safe-area 96,0,0 --data-dir "$tmp/data"
     expect 2 "$bin" --headless --frames 1 --safe-area -1,0,0,0 --data-dir "$tmp/data"
     expect 2 "$bin" --headless --frames 1 --safe-area 96,0,0,0,5 --data-dir "$tmp/data"
+    expect 2 "$bin" --headless --automation --announce-first-frame --data-dir "$tmp/data"
     expect 0 "$bin" --help
     ;;
 damaged-store)
