@@ -86,10 +86,12 @@ Json Points(const std::vector<glm::vec2>& points) {
     return out;
 }
 
-// Metres of land drawn behind the track's back edge (z = 3) that reach past the theme's farthest
+constexpr double kTrackWidth = 6.0;
+
+// Metres of land drawn behind the track's back edge that reach past the theme's farthest
 // scenery, which otherwise stands over the sky. The track caps the depth it draws.
 double BackdropOf(const Json& theme) {
-    constexpr double kBackEdge = 3.0, kPastFarthest = 4.0;
+    constexpr double kBackEdge = 0.5 * kTrackWidth, kPastFarthest = 4.0;
     double farthest = 0.0;
     if (theme.contains("scenery") && theme["scenery"].is_array())
         for (const Json& kind : theme["scenery"])
@@ -102,7 +104,7 @@ double BackdropOf(const Json& theme) {
 Json TrackObject(const TrackSegments::Result& track, const Json& theme) {
     Json component{{"type", "Track"},
                    {"profile", Points(track.profile)},
-                   {"width", 6.0},
+                   {"width", kTrackWidth},
                    {"backdrop", BackdropOf(theme)},
                    {"bottomY", -6.0},
                    {"topColor", Colour(theme, "groundTop", Json::array({0.4863, 0.7961, 0.3569, 1.0}))},

@@ -79,7 +79,7 @@ std::optional<AudioClip> ClipCache::Load(const std::string& path) {
         return cached;
     }
     ++misses;
-    auto clip = ClipSynth::FromFile(path);
+    auto clip = ClipSynth::FromText(*text, path);
     if (clip) Write(place.entry, *clip, place.key);
     return clip;
 }

@@ -113,7 +113,12 @@ std::optional<AudioClip> ClipSynth::FromFile(const std::string& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const auto params = nlohmann::json::parse(text.str(), nullptr, false);
+    return FromText(text.str(), path);
+}
+
+std::optional<AudioClip> ClipSynth::FromText(const std::string& text, const std::string& path) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    const auto params = nlohmann::json::parse(text, nullptr, false);
     if (params.is_discarded()) {
         Log::Warning("audio clip '{}': {} is not valid JSON", name, path);
         return std::nullopt;

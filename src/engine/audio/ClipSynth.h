@@ -29,6 +29,8 @@ public:
                                              std::string& error);
     // The clip is named after the file's stem. On failure logs one line and returns nullopt.
     static std::optional<AudioClip> FromFile(const std::string& path);
+    // The same for the file's text, already read.
+    static std::optional<AudioClip> FromText(const std::string& text, const std::string& path);
 };
 
 }  // namespace gr

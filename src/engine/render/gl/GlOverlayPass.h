@@ -54,8 +54,8 @@ private:
     std::vector<Instance> instances_;
     std::vector<Instance> ordered_;
     std::vector<int> runOf_;
-    std::vector<std::size_t> lifted_;
-    int draws_ = 0;  // icons, and shapes drawn in a run above the first
+    std::vector<std::size_t> lifted_;  // icons, and shapes drawn in a run above the first
+    int draws_ = 0;
     std::vector<GlyphQuad> glyphs_;
 };
 
