@@ -1,5 +1,7 @@
 #include "app/lib/BuildAutomation.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include <optional>
 #include <vector>
 
@@ -49,13 +51,6 @@ Json VehicleJson() {
     return parts;
 }
 
-std::vector<DropItem*> ShopItems(const Scene& scene) {
-    std::vector<DropItem*> items;
-    for (const Object* root : scene.Roots())
-        for (DropItem* item : root->GetComponentsInChildren<DropItem>(true))
-            if (!item->IsDestroyPending()) items.push_back(item);
-    return items;
-}
 
 Json ItemJson(const DropItem& item) {
     return Json{{"name", item.itemName},
@@ -116,7 +111,9 @@ Json Drag(Scene& scene, Input& input, const std::function<void()>& runFrame, con
 
 Json Shop(Scene& scene, const Json& c) {
     const std::string name = c.value("item", std::string());
-    for (DropItem* item : ShopItems(scene)) {
+    // A copy: a click may change the scene, and with it the found lists.
+    const std::vector<DropItem*> items = ReportedComponents::Of(scene).shopItems;
+    for (DropItem* item : items) {
         if (item->itemName != name) continue;
         bool clicked = false;
         if (Button* button = item->GetObject().GetComponent<Button>()) {
@@ -135,7 +132,7 @@ Json Shop(Scene& scene, const Json& c) {
 
 Json DescribeBuild(Scene& scene) {
     Json shop = Json::array();
-    for (const DropItem* item : ShopItems(scene)) shop.push_back(ItemJson(*item));
+    for (const DropItem* item : ReportedComponents::Of(scene).shopItems) shop.push_back(ItemJson(*item));
     const Constructor* editor = Constructor::Instance.Get();
     const UIManager* ui = UIManager::Instance.Get();
     return Json{{"cells", CellsJson()},

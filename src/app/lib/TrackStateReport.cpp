@@ -1,5 +1,7 @@
 #include "app/lib/TrackStateReport.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -67,20 +69,20 @@ Json DescribeCoin(const Coins& c) {
 }
 
 template <typename T, typename Fn>
-void Collect(Scene& scene, Json& out, Fn describe) {
-    for (Object* root : scene.Roots())
-        for (const T* c : root->GetComponentsInChildren<T>()) out.push_back(describe(*c));
+void Collect(const std::vector<T*>& found, Json& out, Fn describe) {
+    for (const T* c : found) out.push_back(describe(*c));
 }
 
 }  // namespace
 
 Json DescribeTrack(Scene& scene) {
+    const ReportedComponents& found = ReportedComponents::Of(scene);
     Json objects = Json::array();
-    Collect<Enemy>(scene, objects, DescribeEnemy);
-    Collect<DestroyObject>(scene, objects, DescribeProp);
-    Collect<RockFall>(scene, objects, DescribeRock);
-    Collect<Bridge>(scene, objects, DescribeBridge);
-    Collect<Coins>(scene, objects, DescribeCoin);
+    Collect(found.enemies, objects, DescribeEnemy);
+    Collect(found.props, objects, DescribeProp);
+    Collect(found.rocks, objects, DescribeRock);
+    Collect(found.bridges, objects, DescribeBridge);
+    Collect(found.coins, objects, DescribeCoin);
     Json j{{"objects", objects}};
     if (const CoinsManager* wallet = CoinsManager::Instance.Get()) j["earnedCoins"] = wallet->GetEarnedCoins();
     return j;
