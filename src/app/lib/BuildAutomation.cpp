@@ -21,8 +21,14 @@
 namespace gr {
 namespace {
 
+// Members are set one by one in the per-cell and per-part objects: a braced list first builds a
+// two-element array for every member, which made up much of the state report's cost.
 Json PartJson(const BodyPart& part) {
-    return Json{{"kind", part.TypeName()}, {"partId", part.partId}, {"partLvl", part.partLvl}};
+    Json j = Json::object();
+    j["kind"] = part.TypeName();
+    j["partId"] = part.partId;
+    j["partLvl"] = part.partLvl;
+    return j;
 }
 
 Json CellsJson() {
@@ -32,8 +38,12 @@ Json CellsJson() {
             const Cell* cell = Graph::cells[x][y].Get();
             if (!cell) continue;
             const BodyPart* part = cell->GetBodyPart();
-            cells.push_back(Json{{"x", x}, {"y", y}, {"blocked", cell->IsBlock()},
-                                 {"part", part ? PartJson(*part) : Json(nullptr)}});
+            Json c = Json::object();
+            c["x"] = x;
+            c["y"] = y;
+            c["blocked"] = cell->IsBlock();
+            c["part"] = part ? PartJson(*part) : Json(nullptr);
+            cells.push_back(std::move(c));
         }
     return cells;
 }

@@ -16,11 +16,24 @@
 namespace gr {
 namespace {
 
-Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const glm::vec3& v) {
+    Json j = Json::array();
+    j.push_back(v.x);
+    j.push_back(v.y);
+    j.push_back(v.z);
+    return j;
+}
 
+// Members are set one by one: a braced list first builds a two-element array for every member,
+// which made up much of the report's cost with a few dozen objects on the track.
 Json Entry(const char* kind, const Component& c, const char* state) {
     const Object& o = c.GetObject();
-    return Json{{"kind", kind}, {"path", o.Path()}, {"position", Vec(o.GetTransform().Position())}, {"state", state}};
+    Json j = Json::object();
+    j["kind"] = kind;
+    j["path"] = o.Path();
+    j["position"] = Vec(o.GetTransform().Position());
+    j["state"] = state;
+    return j;
 }
 
 Json DescribeEnemy(const Enemy& e) {
