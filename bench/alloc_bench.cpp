@@ -132,15 +132,18 @@ SdlWindow* Window() {
 }
 
 // Arguments: the starting vehicle of a fresh save (full:0) or the fullest vehicle (full:1); the
-// null renderer (gl:0) or the GL renderer on SDL's offscreen driver (gl:1).
+// null renderer (gl:0) or the GL renderer on SDL's offscreen driver, on this thread (gl:1) or on
+// its own (gl:2, as the windowed game runs it: a frame is counted until that thread has drawn it).
 void BM_DriveFrameAllocations(benchmark::State& state) {
     bench::BenchDir dir;
     std::unique_ptr<GlRenderer> renderer;
-    if (state.range(1) == 1) {
+    if (state.range(1) >= 1) {
         if (!Window()) return state.SkipWithError("no GL context with the offscreen driver");
-        renderer = GlRenderer::Create(*Window());
+        renderer = GlRenderer::Create(*Window(), GlRendererOptions::kAutoMsaa, false,
+                                      state.range(1) == 2 ? GlThreading::OwnThread : GlThreading::Caller);
         if (!renderer) return state.SkipWithError("no GL renderer");
     }
+    GlRenderer* gl = renderer.get();
     std::unique_ptr<GameHost> game = bench::MakeHost(dir.Path(), std::move(renderer));
     GameHost& host = *game;
     // Launch, the first contacts and the first effects: everything that may be set up once.
@@ -157,6 +160,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
         gAllocations = 0;
         gCounting = true;
         host.Frame(bench::kHostFrame);
+        if (gl) gl->Finish();
         gCounting = false;
         total += gAllocations;
         worst = std::max(worst, gAllocations.load());
@@ -172,7 +176,7 @@ void BM_DriveFrameAllocations(benchmark::State& state) {
     if (const Construction* vehicle = Construction::Instance.Get())
         state.counters["parts"] = double(vehicle->constructionParts.size());
 }
-BENCHMARK(BM_DriveFrameAllocations)->ArgNames({"full", "gl"})->ArgsProduct({{0, 1}, {0, 1}})->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriveFrameAllocations)->ArgNames({"full", "gl"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -169,20 +169,24 @@ SdlWindow* DrawnWindow() {
 }
 
 // The fullest vehicle driving with its effects (speed streaks, sparks, sounds mixed by the null
-// backend's bookkeeping), frame by frame as the desktop loop runs it: the host's frame, the GL
-// driver finishing it, the present. The figure is main-thread CPU time (the software rasteriser's
-// worker threads are not in it, the driver's work on this thread is), so the machine's other
-// load counts for little. gl:0 is the same drive with the frame description built but handed to
-// the null renderer: the game's side of the frame. Reported: the mean over the frames with a
-// physics step, and the busiest frame. gl:2 draws through the off-screen image and its copy to
-// the window, as runs that take screenshots do.
+// backend's bookkeeping), frame by frame as the desktop loop runs it. The figure is main-thread CPU
+// time (the software rasteriser's worker threads are not in it), so the machine's other load
+// counts for little. Reported: the mean over the frames with a physics step, and the busiest frame.
+//   gl:0  the frame description built but handed to the null renderer: the game's side of the frame
+//   gl:1  the windowed game's way: GL on its own thread, drawing straight into the window while
+//         the game runs its next frame; gl_thread_ms is that thread's CPU per frame
+//   gl:2  GL on this thread, through the off-screen image and its copy, as runs with screenshots
+//   gl:3  GL on this thread, straight into the window: the driver's work on this thread, waited
+//         for with a finish each frame
 void BM_BusiestDriveFrame(benchmark::State& state) {
-    const bool gl = state.range(0) >= 1;
+    const int mode = int(state.range(0));
+    const bool gl = mode >= 1;
     if (gl && !DrawnWindow()) return state.SkipWithError("no GL context with the offscreen driver");
     bench::BenchDir dir;
     std::unique_ptr<GlRenderer> made;
     if (gl) {
-        made = GlRenderer::Create(*DrawnWindow(), GlRendererOptions::kAutoMsaa, state.range(0) == 1);
+        made = GlRenderer::Create(*DrawnWindow(), GlRendererOptions::kAutoMsaa, mode != 2,
+                                  mode == 1 ? GlThreading::OwnThread : GlThreading::Caller);
         if (!made) return state.SkipWithError("no GL renderer");
     }
     GlRenderer* renderer = made.get();
@@ -192,15 +196,17 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
 
     double worst = 0.0, stepped = 0.0, frameOnly = 0.0, finish = 0.0;
     int steppedFrames = 0;
+    const double glThreadStart = renderer ? renderer->GlThreadCpuMs() : 0.0;
+    const auto wallStart = Clock::now();
     for (auto _ : state) {
         const double t0 = ThreadCpuMs();
         host.Frame(kFrameTime);
         const double t1 = ThreadCpuMs();
-        if (renderer) {
+        if (renderer && !renderer->HasOwnThread()) {
             renderer->Finish();
             finish += ThreadCpuMs() - t1;
-            DrawnWindow()->Present();
         }
+        if (renderer) renderer->Present();
         const double ms = ThreadCpuMs() - t0;
         frameOnly += t1 - t0;
         worst = std::max(worst, ms);
@@ -209,11 +215,15 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
             ++steppedFrames;
         }
     }
+    if (renderer) renderer->Finish();
+    const double frames = double(state.iterations());
+    state.counters["frame_wall_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count() / frames;
     state.counters["stepped_frame_ms"] = steppedFrames ? stepped / steppedFrames : 0.0;
     state.counters["busiest_ms"] = worst;
-    state.counters["host_frame_ms"] = frameOnly / double(state.iterations());
-    state.counters["finish_ms"] = finish / double(state.iterations());
+    state.counters["host_frame_ms"] = frameOnly / frames;
+    state.counters["finish_ms"] = finish / frames;
     state.counters["goal_ms"] = gl ? 2.0 : 0.5;
+    if (renderer && renderer->HasOwnThread()) state.counters["gl_thread_ms"] = (renderer->GlThreadCpuMs() - glThreadStart) / frames;
     CountGeometry(host, state);
     if (renderer) {
         state.counters["culled_draws"] = double(renderer->LastFrameStats().meshesCulled);
@@ -226,7 +236,7 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     if (const Construction* vehicle = Construction::Instance.Get())
         state.counters["parts"] = double(vehicle->constructionParts.size());
 }
-BENCHMARK(BM_BusiestDriveFrame)->ArgName("gl")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestDriveFrame)->ArgName("gl")->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Host, store, services, scene and the first drawn frame, from nothing (the window, which the
 // platform opens before anything else, included once per run in the first iteration's figure).

@@ -157,9 +157,15 @@ std::shared_ptr<gr::SdlWindow> OpenWindow(bool offscreen, bool drawToWindow, con
 
 // The platform's frame loop, driven here until the window closes or --frames ran.
 int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
+    auto& renderer = static_cast<gr::GlRenderer&>(host.GetRenderer());
     gr::GameLoopClient client(host);
-    if (args.announceFirstFrame) client.onFirstFrameShown = AnnounceFirstFrame;
+    if (args.announceFirstFrame)
+        client.onFirstFrameShown = [&renderer] {
+            renderer.Finish();  // drawn and shown, by GL's own thread too
+            AnnounceFirstFrame();
+        };
     gr::FrameLoop loop(window, client);
+    loop.SetPresent([&renderer] { renderer.Present(); });
     gr::RunDesktopLoop(loop, args.frames);
     if (!args.screenshot.empty()) TakeScreenshot(host, args.screenshot);
     return 0;
@@ -258,8 +264,10 @@ int main(int argc, char** argv) {
         const bool drawToWindow = !args.headless && !args.automation && args.screenshot.empty() && args.contactSheet.empty();
         auto slot = std::make_shared<std::shared_ptr<gr::SdlWindow>>();
         const auto [w, h] = WindowSize(args.headless, size);
+        // Frames shown in a window are drawn on GL's own thread while the game runs its next.
+        const auto threading = args.headless ? gr::GlThreading::Caller : gr::GlThreading::OwnThread;
         host.SetRenderer(gr::GlRenderer::CreateDeferred([slot = slot.get()] { return slot->get(); }, {w, h},
-                                                        gr::GlRendererOptions::kAutoMsaa, drawToWindow),
+                                                        gr::GlRendererOptions::kAutoMsaa, drawToWindow, threading),
                          slot);
         openWindow = [&window, slot, offscreen = args.headless, drawToWindow, size] {
             window = *slot = OpenWindow(offscreen, drawToWindow, size);

@@ -26,6 +26,7 @@ struct ContextCase {
     // Straight into the window's framebuffer (with a depth buffer of its own) instead of an
     // off-screen image copied there; pixels are then read before the window presents.
     bool toWindow = false;
+    GlThreading threading = GlThreading::Caller;
 };
 
 // Mesa's llvmpipe run under qemu-user (the arm64 test target) crashes inside its own generated
@@ -43,8 +44,10 @@ protected:
         window_ = MakeOffscreenWindow(GetParam().request, 1280, 720, toWindow ? 24 : 0);
         if (window_ == nullptr) GTEST_SKIP() << "no " << GetParam().name << " context on this machine";
         ASSERT_EQ(window_->ContextKind(), GetParam().kind);
-        renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa), toWindow);
+        sdlWindow_ = SDL_GL_GetCurrentWindow();
+        renderer_ = GlRenderer::Create(*window_, CaseSamples(GetParam().msaa), toWindow, GetParam().threading);
         ASSERT_NE(renderer_, nullptr);
+        ASSERT_EQ(renderer_->HasOwnThread(), GetParam().threading == GlThreading::OwnThread);
         ASSERT_EQ(renderer_->MsaaSamples(), CaseSamples(GetParam().msaa));
         ASSERT_EQ(renderer_->DrawsToWindow(), toWindow);
         renderer_->SetFont(Font::LoadDefault(GR_CONTENT_DIR));
@@ -55,6 +58,7 @@ protected:
     }
 
     std::unique_ptr<SdlWindow> window_;
+    SDL_Window* sdlWindow_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     Input input_;
 };
@@ -78,14 +82,14 @@ TEST_P(GlRendererTest, DemoFrameDrawsWhereTheCameraSaysAndWritesAPng) {
         EXPECT_TRUE(capture.Sink().Lines().empty()) << capture.Sink().Lines().front();
     }
     // Off screen the picture outlives the swap; in the window it is read before it.
-    if (!GetParam().toWindow) window_->Present();
+    if (!GetParam().toWindow) renderer_->Present();
     // One instanced call per mesh kind in view; the flag stands off the right edge.
     EXPECT_EQ(renderer_->LastFrameStats().meshDrawCalls, 8);
     EXPECT_EQ(renderer_->LastFrameStats().meshesCulled, 1u);
 
     std::string path = testing::TempDir() + "gridrig_demo_" + GetParam().name + ".png";
     ASSERT_TRUE(renderer_->Screenshot(path));
-    if (GetParam().toWindow) window_->Present();
+    if (GetParam().toWindow) renderer_->Present();
     std::printf("screenshot: %s\n", path.c_str());
     std::optional<PixelImage> image = ReadPng(path);
     ASSERT_TRUE(image.has_value());
@@ -229,6 +233,28 @@ TEST_P(GlRendererTest, AReleasedMeshIdDrawsTheMeshThatReusesIt) {
     EXPECT_GT(after.At(mid.x, mid.y).z, after.At(mid.x, mid.y).x + 0.2f);
 }
 
+// What is drawn is the frame and the meshes as they were when the frame was handed over: the
+// caller may change both at once (GL's own thread is then still drawing).
+TEST_P(GlRendererTest, AFrameIsDrawnAsItWasWhenHandedOver) {
+    const MeshId id = renderer_->RegisterMesh(MeshFactory::Box({40, 40, 1}, palette::Red));
+    FrameDesc frame;
+    frame.camera.position = {0, 0, -10};
+    frame.camera.SetViewportSize(renderer_->SurfaceSize());
+    frame.AddMesh(id, glm::mat4(1.0f));
+    renderer_->Draw(frame);
+    renderer_->ReplaceMesh(id, MeshFactory::Box({40, 40, 1}, palette::Blue));
+    frame.meshes.clear();
+    frame.sky.bottom = frame.sky.top = palette::Green;
+    PixelImage drawn;
+    ASSERT_TRUE(renderer_->ReadPixels(drawn));
+    const glm::ivec2 mid = renderer_->SurfaceSize() / 2;
+    EXPECT_GT(drawn.At(mid.x, mid.y).x, drawn.At(mid.x, mid.y).z + 0.2f) << "the red box, not the blue one";
+
+    renderer_->Draw(frame);
+    ASSERT_TRUE(renderer_->ReadPixels(drawn));
+    ExpectColorNear(drawn.At(mid.x, mid.y), palette::Green, 3.0f / 255.0f);
+}
+
 // Icons and the other overlay items are drawn by two programs, in runs: the list order still
 // decides what lies on top, and every run reads its own items.
 TEST_P(GlRendererTest, OverlayItemsLieInListOrderAcrossIconsAndShapes) {
@@ -310,7 +336,7 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingInAreDrawn) 
 }
 
 TEST_P(GlRendererTest, TargetsFollowTheWindowSize) {
-    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360);
+    SDL_SetWindowSize(sdlWindow_, 640, 360);
     window_->PumpEvents(input_);
     glm::ivec2 size = renderer_->SurfaceSize();
     ASSERT_EQ(size, window_->DrawableSize());
@@ -455,7 +481,12 @@ INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest,
                                          ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33"},
                                          ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3_window", true},
                                          ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 0, "gles3_window_nomsaa", true},
-                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33_window", true}),
+                                         ContextCase{GlContextRequest::Core33, GlContextKind::Core33, 0, "gl33_window", true},
+                                         // The windowed game's way: GL on its own thread.
+                                         ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 0, "gles3_window_thread", true,
+                                                     GlThreading::OwnThread},
+                                         ContextCase{GlContextRequest::Es30, GlContextKind::Es30, 4, "gles3_thread", false,
+                                                     GlThreading::OwnThread}),
                          [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,7 +30,8 @@ bool FrameLoop::Step() {
     last_ = frameStart_;
     if (window_.IsPaused()) return true;
     client_.Frame(dt);
-    window_.Present();
+    if (present_) present_();
+    else window_.Present();
     client_.FrameShown();
     return true;
 }

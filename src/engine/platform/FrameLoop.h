@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace gr {
 
@@ -35,6 +36,10 @@ public:
     // pace frames itself (no vsync); 0 otherwise. Measured from the start of the last Step.
     double IdleSeconds() const;
 
+    // How a frame is shown: the window's present unless set. A renderer that draws on a thread of
+    // its own shows its frames there.
+    void SetPresent(std::function<void()> present) { present_ = std::move(present); }
+
     static constexpr float kMaxFrameTime = 0.1f;
 
 private:
@@ -42,6 +47,7 @@ private:
 
     SdlWindow& window_;
     LoopClient& client_;
+    std::function<void()> present_;
     double frequency_;
     unsigned long long last_;
     unsigned long long frameStart_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,7 @@ public:
 
     // Drains the window system's events into `input` (pointer positions in drawable pixels).
     WindowEvents PumpEvents(Input& input);
+    // On the thread the context is current on.
     void Present();
 
     glm::ivec2 DrawableSize() const;
@@ -86,7 +88,7 @@ private:
     bool paused_ = false;
     bool vsync_ = false;
     int depthBits_ = 0;
-    long presents_ = 0;
+    std::atomic<long> presents_{0};  // counted on the thread that holds the context, read on any
     bool ownsVideo_ = false;
 };
 

@@ -49,6 +49,18 @@ void MeshRegistry::Remove(MeshId id) {
     free_.push_back(id);
 }
 
+void MeshRegistry::CopyChangesFrom(const MeshRegistry& source) {
+    // Version 0 is no mesh's: every entry the source has beyond ours is copied.
+    Entry never;
+    never.version = 0;
+    never.live = false;
+    entries_.resize(source.entries_.size(), never);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].version != source.entries_[i].version) entries_[i] = source.entries_[i];
+    free_ = source.free_;
+    lastVersion_ = source.lastVersion_;
+}
+
 const Mesh* MeshRegistry::Get(MeshId id) const { return Contains(id) ? &entries_[id - 1].mesh : nullptr; }
 
 const std::string& MeshRegistry::Name(MeshId id) const {

@@ -35,6 +35,10 @@ public:
     // Meshes registered and not removed.
     std::size_t Count() const { return entries_.size() - free_.size(); }
     MeshId MaxId() const { return static_cast<MeshId>(entries_.size()); }
+    // Makes this registry the same as `source` (ids, names, versions, what Add hands out next),
+    // copying only the meshes whose version differs: a reader on another thread keeps a copy of
+    // its own and brings it up to date at each hand-over, which in a steady frame copies nothing.
+    void CopyChangesFrom(const MeshRegistry& source);
 
 private:
     struct Entry {

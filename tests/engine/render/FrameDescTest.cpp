@@ -116,6 +116,52 @@ TEST(MeshRegistry, RemovedIdsAreReusedWithNewVersions) {
     EXPECT_EQ(r.Count(), 2u);
 }
 
+void ExpectSame(const MeshRegistry& copy, const MeshRegistry& source) {
+    ASSERT_EQ(copy.MaxId(), source.MaxId());
+    EXPECT_EQ(copy.Count(), source.Count());
+    for (MeshId id = 1; id <= source.MaxId(); ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(copy.Contains(id), source.Contains(id));
+        EXPECT_EQ(copy.Drawable(id), source.Drawable(id));
+        EXPECT_EQ(copy.Version(id), source.Version(id));
+        EXPECT_EQ(copy.Name(id), source.Name(id));
+        if (source.Contains(id)) {
+            EXPECT_EQ(copy.Get(id)->positions, source.Get(id)->positions);
+        }
+    }
+}
+
+// A copy brought up to date after each kind of change holds what the source holds, and hands out
+// the same ids next; meshes that did not change are not copied again.
+TEST(MeshRegistry, ACopyFollowsAddsReplacesAndReleasesAndCopiesOnlyWhatChanged) {
+    MeshRegistry source, copy;
+    copy.CopyChangesFrom(source);
+    ExpectSame(copy, source);
+
+    const MeshId box = source.Add(MeshFactory::Box({1, 1, 1}, palette::Red), "box");
+    const MeshId slab = source.Add(MeshFactory::Box({4, 1, 4}, palette::Blue), "slab");
+    source.Add(Mesh{}, "empty");
+    copy.CopyChangesFrom(source);
+    ExpectSame(copy, source);
+    const glm::vec3* slabData = copy.Get(slab)->positions.data();
+
+    source.Replace(box, MeshFactory::Box({2, 2, 2}, palette::Green));
+    copy.CopyChangesFrom(source);
+    ExpectSame(copy, source);
+    EXPECT_EQ(copy.Get(slab)->positions.data(), slabData) << "an unchanged mesh is left where it is";
+
+    source.Remove(box);
+    copy.CopyChangesFrom(source);
+    ExpectSame(copy, source);
+    EXPECT_EQ(copy.Get(box), nullptr);
+
+    const MeshId reused = source.Add(MeshFactory::Box({3, 3, 3}, palette::Yellow), "again");
+    EXPECT_EQ(reused, box);
+    copy.CopyChangesFrom(source);
+    ExpectSame(copy, source);
+    EXPECT_EQ(copy.Add(Mesh{}), source.Add(Mesh{})) << "both hand out the same id next";
+}
+
 TEST(NullRenderer, CountsWhatEachFrameAsksFor) {
     NullRenderer r;
     MeshId box = r.RegisterMesh(MeshFactory::Box({1, 1, 1}, palette::Orange));
