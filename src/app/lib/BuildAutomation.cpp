@@ -1,5 +1,7 @@
 #include "app/lib/BuildAutomation.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include <optional>
 #include <vector>
 
@@ -19,8 +21,14 @@
 namespace gr {
 namespace {
 
+// Members are set one by one in the per-cell and per-part objects: a braced list first builds a
+// two-element array for every member, which made up much of the state report's cost.
 Json PartJson(const BodyPart& part) {
-    return Json{{"kind", part.TypeName()}, {"partId", part.partId}, {"partLvl", part.partLvl}};
+    Json j = Json::object();
+    j["kind"] = part.TypeName();
+    j["partId"] = part.partId;
+    j["partLvl"] = part.partLvl;
+    return j;
 }
 
 Json CellsJson() {
@@ -30,8 +38,12 @@ Json CellsJson() {
             const Cell* cell = Graph::cells[x][y].Get();
             if (!cell) continue;
             const BodyPart* part = cell->GetBodyPart();
-            cells.push_back(Json{{"x", x}, {"y", y}, {"blocked", cell->IsBlock()},
-                                 {"part", part ? PartJson(*part) : Json(nullptr)}});
+            Json c = Json::object();
+            c["x"] = x;
+            c["y"] = y;
+            c["blocked"] = cell->IsBlock();
+            c["part"] = part ? PartJson(*part) : Json(nullptr);
+            cells.push_back(std::move(c));
         }
     return cells;
 }
@@ -49,13 +61,6 @@ Json VehicleJson() {
     return parts;
 }
 
-std::vector<DropItem*> ShopItems(const Scene& scene) {
-    std::vector<DropItem*> items;
-    for (const Object* root : scene.Roots())
-        for (DropItem* item : root->GetComponentsInChildren<DropItem>(true))
-            if (!item->IsDestroyPending()) items.push_back(item);
-    return items;
-}
 
 Json ItemJson(const DropItem& item) {
     return Json{{"name", item.itemName},
@@ -116,7 +121,9 @@ Json Drag(Scene& scene, Input& input, const std::function<void()>& runFrame, con
 
 Json Shop(Scene& scene, const Json& c) {
     const std::string name = c.value("item", std::string());
-    for (DropItem* item : ShopItems(scene)) {
+    // A copy: a click may change the scene, and with it the found lists.
+    const std::vector<DropItem*> items = ReportedComponents::Of(scene).shopItems;
+    for (DropItem* item : items) {
         if (item->itemName != name) continue;
         bool clicked = false;
         if (Button* button = item->GetObject().GetComponent<Button>()) {
@@ -135,7 +142,7 @@ Json Shop(Scene& scene, const Json& c) {
 
 Json DescribeBuild(Scene& scene) {
     Json shop = Json::array();
-    for (const DropItem* item : ShopItems(scene)) shop.push_back(ItemJson(*item));
+    for (const DropItem* item : ReportedComponents::Of(scene).shopItems) shop.push_back(ItemJson(*item));
     const Constructor* editor = Constructor::Instance.Get();
     const UIManager* ui = UIManager::Instance.Get();
     return Json{{"cells", CellsJson()},

@@ -19,6 +19,8 @@
 namespace gr {
 namespace {
 
+// Members are set one by one, here and in the other reports' per-object parts: a braced list
+// first builds a two-element array for every member, which made up much of a report's cost.
 Json DescribeGrid() {
     Json cells = Json::array();
     int occupied = 0;
@@ -26,15 +28,24 @@ Json DescribeGrid() {
         for (int y = 0; y < Graph::dimension.y; ++y) {
             Cell* cell = Graph::cells.empty() ? nullptr : Graph::GetCell(x, y);
             if (!cell) continue;
-            Json c = {{"x", x}, {"y", y}, {"blocked", cell->isBLock}};
+            Json c = Json::object();
+            c["x"] = x;
+            c["y"] = y;
+            c["blocked"] = cell->isBLock;
             if (BodyPart* part = cell->GetBodyPart()) {
-                c["part"] = {{"partId", part->partId}, {"partLvl", part->partLvl}};
+                Json p = Json::object();
+                p["partId"] = part->partId;
+                p["partLvl"] = part->partLvl;
+                c["part"] = std::move(p);
                 ++occupied;
             }
-            cells.push_back(c);
+            cells.push_back(std::move(c));
         }
     }
-    return Json{{"occupied", occupied}, {"cells", cells}};
+    Json grid = Json::object();
+    grid["occupied"] = occupied;
+    grid["cells"] = std::move(cells);
+    return grid;
 }
 
 }  // namespace

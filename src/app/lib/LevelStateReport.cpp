@@ -1,5 +1,7 @@
 #include "app/lib/LevelStateReport.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include "build/UnjoinedMark.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -12,9 +14,8 @@ namespace gr {
 namespace {
 
 bool StuckHintShowing(const Scene& scene) {
-    for (const Object* root : scene.Roots())
-        for (const StuckHint* hint : root->GetComponentsInChildren<StuckHint>(true))
-            if (hint->IsShowing()) return true;
+    for (const StuckHint* hint : ReportedComponents::Of(scene).stuckHints)
+        if (hint->IsShowing()) return true;
     return false;
 }
 

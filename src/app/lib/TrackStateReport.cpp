@@ -1,5 +1,7 @@
 #include "app/lib/TrackStateReport.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -14,11 +16,24 @@
 namespace gr {
 namespace {
 
-Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const glm::vec3& v) {
+    Json j = Json::array();
+    j.push_back(v.x);
+    j.push_back(v.y);
+    j.push_back(v.z);
+    return j;
+}
 
+// Members are set one by one: a braced list first builds a two-element array for every member,
+// which made up much of the report's cost with a few dozen objects on the track.
 Json Entry(const char* kind, const Component& c, const char* state) {
     const Object& o = c.GetObject();
-    return Json{{"kind", kind}, {"path", o.Path()}, {"position", Vec(o.GetTransform().Position())}, {"state", state}};
+    Json j = Json::object();
+    j["kind"] = kind;
+    j["path"] = o.Path();
+    j["position"] = Vec(o.GetTransform().Position());
+    j["state"] = state;
+    return j;
 }
 
 Json DescribeEnemy(const Enemy& e) {
@@ -67,20 +82,20 @@ Json DescribeCoin(const Coins& c) {
 }
 
 template <typename T, typename Fn>
-void Collect(Scene& scene, Json& out, Fn describe) {
-    for (Object* root : scene.Roots())
-        for (const T* c : root->GetComponentsInChildren<T>()) out.push_back(describe(*c));
+void Collect(const std::vector<T*>& found, Json& out, Fn describe) {
+    for (const T* c : found) out.push_back(describe(*c));
 }
 
 }  // namespace
 
 Json DescribeTrack(Scene& scene) {
+    const ReportedComponents& found = ReportedComponents::Of(scene);
     Json objects = Json::array();
-    Collect<Enemy>(scene, objects, DescribeEnemy);
-    Collect<DestroyObject>(scene, objects, DescribeProp);
-    Collect<RockFall>(scene, objects, DescribeRock);
-    Collect<Bridge>(scene, objects, DescribeBridge);
-    Collect<Coins>(scene, objects, DescribeCoin);
+    Collect(found.enemies, objects, DescribeEnemy);
+    Collect(found.props, objects, DescribeProp);
+    Collect(found.rocks, objects, DescribeRock);
+    Collect(found.bridges, objects, DescribeBridge);
+    Collect(found.coins, objects, DescribeCoin);
     Json j{{"objects", objects}};
     if (const CoinsManager* wallet = CoinsManager::Instance.Get()) j["earnedCoins"] = wallet->GetEarnedCoins();
     return j;

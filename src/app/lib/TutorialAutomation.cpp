@@ -1,5 +1,7 @@
 #include "app/lib/TutorialAutomation.h"
 
+#include "app/lib/ReportedComponents.h"
+
 #include "build/Cell.h"
 #include "build/Graph.h"
 #include "engine/core/Object.h"
@@ -11,12 +13,6 @@
 
 namespace gr {
 namespace {
-
-Tutorial* FindTutorial(const Scene& scene) {
-    for (Object* root : scene.Roots())
-        if (Tutorial* t = root->GetComponentInChildren<Tutorial>(true)) return t;
-    return nullptr;
-}
 
 bool Shown(const Ref<Object>& o) { return o && o->ActiveInHierarchy(); }
 
@@ -35,7 +31,7 @@ Json DescribeMarker(const Ref<Object>& marker) {
 }  // namespace
 
 Json DescribeTutorial(Scene& scene) {
-    Tutorial* tutorial = FindTutorial(scene);
+    Tutorial* tutorial = ReportedComponents::Of(scene).tutorial;
     if (!tutorial) return nullptr;
     Json flags = Json::object();
     if (TutorialData* data = tutorial->data.Get())

@@ -89,7 +89,9 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        // Straight into `out`: a list per object would cost an allocation for every object walked.
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
         for (Transform* child : transform_.Children())
             child->GetObject().CollectInChildren(out, includeInactive);
     }
