@@ -170,6 +170,9 @@ void PhysicsSystem::SceneUnloaded(Scene&) {
     Purge(bodies_);
     Purge(colliders_);
     if (!bodies_.empty() || !colliders_.empty()) return;
+    // The first load finds the world the system was made with still unused. Making another
+    // costs milliseconds at start-up: Bullet's pools are megabytes, touched page by page.
+    if (world_->IsPristine()) return;
     // Bullet's broadphase and pair cache keep the shape of everything that was ever in them, so a
     // reused world simulates the next scene a little differently depending on how long the last
     // one ran. With nothing left in it, a fresh world with the same settings makes every load

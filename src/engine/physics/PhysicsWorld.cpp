@@ -105,6 +105,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc) {
         Log::Warning("physics: body mass {} is not positive, using 1 kg", d.mass);
         d.mass = 1.0f;
     }
+    everHeldObjects_ = true;
     return bodies_->CreateBody(d).handle;
 }
 
@@ -310,6 +311,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyHandle
     }
     ColliderDesc d = desc;
     d.localPose = Normalized(desc.localPose);
+    everHeldObjects_ = true;
     ColliderRecord* c = bodies_->CreateCollider(d, b);
     return c ? c->handle : ColliderHandle{};
 }

@@ -43,6 +43,9 @@ public:
     // One solver step of dt seconds, then joint breaks, contacts, triggers and the kill plane.
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // True while no body or collider was ever made in this world and it never stepped: it is then
+    // exactly what a new world with the same settings would be.
+    bool IsPristine() const { return !everHeldObjects_ && stepCount_ == 0; }
 
     // Reports of the last Step; valid until the next Step.
     std::span<const ContactReport> Contacts() const;
@@ -138,6 +141,7 @@ private:
     std::vector<JointBreakReport> broken_;
     std::vector<BodyHandle> fallen_;
     std::uint64_t stepCount_ = 0;
+    bool everHeldObjects_ = false;
     float killPlaneY_ = -50.0f;
 };
 

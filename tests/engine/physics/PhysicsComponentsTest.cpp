@@ -133,6 +133,27 @@ TEST_F(PhysicsScene, TriggerReportsEnterToBothSidesOnce) {
     EXPECT_EQ(bl->triggers, 1);
 }
 
+// Every load starts on a world as new as the first: one that never held anything is kept, any
+// other is replaced by a fresh one with the same settings.
+TEST_F(PhysicsScene, ALoadKeepsAnUnusedWorldAndReplacesAUsedOne) {
+    physics.World().SetGravity({0.0f, -5.0f, 0.0f});
+    const PhysicsWorld* unused = &physics.World();
+    physics.SceneUnloaded(scene);
+    EXPECT_EQ(&physics.World(), unused);
+
+    scene.DestroyImmediate(Ground());
+    const PhysicsWorld* used = &physics.World();
+    physics.SceneUnloaded(scene);
+    EXPECT_NE(&physics.World(), used);
+    EXPECT_TRUE(physics.World().IsPristine());
+    EXPECT_EQ(physics.World().Gravity(), glm::vec3(0.0f, -5.0f, 0.0f));
+
+    const PhysicsWorld* stepped = &physics.World();
+    Run(1);
+    physics.SceneUnloaded(scene);
+    EXPECT_NE(&physics.World(), stepped) << "a world that stepped, even with nothing in it";
+}
+
 TEST_F(PhysicsScene, HiddenBodyLeavesTheSimulationAndDestroyedBodyIsGone) {
     Ground();
     Object* box = Box("box", {0, 3, 0});
