@@ -6,7 +6,9 @@
 // torques, thrust and held wheels, the camera's follow, the progress bar), then the physics
 // system's step with its pose syncing, joint-break, contact and trigger notifications. RawStep is the same world built
 // directly in Bullet from the engine's own bodies, shapes, ground pieces and joints
-// (support/RawBulletWorld.h), driven by the same forces: their ratio is the cost of our layer. Every
+// (support/RawBulletWorld.h), driven by the same forces: their ratio is the cost of our layer.
+// RawStep/engine_rows:1 gives the plain world the engine's solver (the same rows on four lanes), so
+// that ratio is the rest of the layer, the solver's inner loop left out. Every
 // iteration builds a fresh scene and times the same 100 steps after the same warm-up.
 //
 // DrivingFrame is a whole frame of the game while the pointer is held: input, Update on every
@@ -82,7 +84,8 @@ public:
 // The plain-Bullet world with the game's drive: every wheel turned and every fan pushing.
 class RawWorld : public RawBulletWorld {
 public:
-    explicit RawWorld(GameWorld& game) : RawBulletWorld(game.scene, game.physics.World(), BenchGame::kStep) {
+    RawWorld(GameWorld& game, bool engineRows)
+        : RawBulletWorld(game.scene, game.physics.World(), BenchGame::kStep, engineRows) {
         for (BodyPart* part : Construction::Instance->GetParts()) {
             if (auto* w = dynamic_cast<Wheel*>(part))
                 wheels.push_back({BodyOf(part->Rigidbody()), BodyOf(w->wheelRb.Get()), w->torqueDirection * w->speed});
@@ -169,7 +172,7 @@ void RawStep(benchmark::State& state) {
             state.SkipWithError("the game scene or the vehicle could not be built");
             break;
         }
-        auto raw = std::make_unique<RawWorld>(*game);
+        auto raw = std::make_unique<RawWorld>(*game, state.range(0) != 0);
         if (!raw->ok()) {
             state.SkipWithError("the plain-Bullet world lacks a wheel or fan body");
             break;
@@ -215,7 +218,7 @@ void DrivingFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EngineStep)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(RawStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RawStep)->ArgName("engine_rows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

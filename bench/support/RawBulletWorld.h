@@ -7,7 +7,9 @@
 // side by side gives the cost of our layer (pose syncing, contact tracking and dispatch, joint
 // break checks, the ground's seam handling and the sweep against compounds) as a ratio.
 //
-// Kept header-only and in plain Bullet on purpose: it must not reuse the layer it measures.
+// Kept header-only and in plain Bullet on purpose: it must not reuse the layer it measures. The one
+// exception is on request: `engineRows` gives it the engine's solver (RowSolver, the same rows
+// done on four lanes, bit for bit alike), so a ratio can leave the solver's inner loop out.
 #include <btBulletDynamicsCommon.h>
 #include <LinearMath/btGeometryUtil.h>
 
@@ -23,14 +25,18 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/RowSolver.h"
 
 namespace gr::bench {
 
 class RawBulletWorld {
 public:
     // stepLength: what Step will be given (a hinge motor's torque limit is an impulse per step).
-    RawBulletWorld(Scene& scene, PhysicsWorld& engine, float stepLength)
-        : stepLength_(stepLength), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    RawBulletWorld(Scene& scene, PhysicsWorld& engine, float stepLength, bool engineRows = false)
+        : stepLength_(stepLength),
+          dispatcher_(&config_),
+          solver_(engineRows ? std::make_unique<RowSolver>() : std::make_unique<btSequentialImpulseConstraintSolver>()),
+          world_(&dispatcher_, &broadphase_, solver_.get(), &config_) {
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setGravity(Bt(engine.Gravity()));
         world_.setForceUpdateAllAabbs(false);
@@ -310,7 +316,7 @@ private:
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     btDiscreteDynamicsWorld world_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> statics_;

@@ -161,7 +161,7 @@ int RunWindowed(gr::GameHost& host, gr::SdlWindow& window, const Args& args) {
     gr::GameLoopClient client(host);
     if (args.announceFirstFrame)
         client.onFirstFrameShown = [&renderer] {
-            renderer.Finish();  // drawn and shown, by GL's own thread too
+            renderer.WaitForFrames();  // drawn and shown by GL's own thread too
             AnnounceFirstFrame();
         };
     gr::FrameLoop loop(window, client);

@@ -161,19 +161,23 @@ void Construction::CreateControllItem(bool reverse) {
 
 // By index and looked up again each time: a drive call must not be able to pull the list from
 // under the walk.
+// Kinds() walks every part, so it is read once per call, not once per part.
 void Construction::Move() {
-    for (std::size_t i = 0; i < Kinds().size(); ++i)
-        if (IMovable* m = Kinds()[i].movable) m->Move();
+    const std::vector<PartKinds>& kinds = Kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (IMovable* m = kinds[i].movable) m->Move();
 }
 
 void Construction::Stop() {
-    for (std::size_t i = 0; i < Kinds().size(); ++i)
-        if (IMovable* m = Kinds()[i].movable) m->Stop();
+    const std::vector<PartKinds>& kinds = Kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (IMovable* m = kinds[i].movable) m->Stop();
 }
 
 void Construction::Reverse() {
-    for (std::size_t i = 0; i < Kinds().size(); ++i)
-        if (IReverseable* r = Kinds()[i].reverseable) r->Reverse();
+    const std::vector<PartKinds>& kinds = Kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (IReverseable* r = kinds[i].reverseable) r->Reverse();
 }
 
 int Construction::BlockCount() const {

@@ -25,7 +25,7 @@ BulletContext::BulletContext()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<SelfGroupFilter>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<RowSolver>()),
       world_(std::make_unique<CcdWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
     PlateContacts::Register(*dispatcher_);
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/physics/CcdWorld.h"
+#include "engine/physics/RowSolver.h"
 
 namespace gr {
 
@@ -25,7 +26,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<RowSolver> solver_;
     std::unique_ptr<CcdWorld> world_;
 };
 

@@ -301,6 +301,10 @@ void GlRenderer::Present() {
     else m.present();
 }
 
+void GlRenderer::WaitForFrames() {
+    if (glThread_) glThread_->Wait();
+}
+
 void GlRenderer::Impl::DrawFrame(const FrameDesc& frame, const MeshRegistry& registry, const Font* font,
                                  glm::ivec2 size) {
     if (!targets.Ensure(size)) return;

@@ -81,6 +81,8 @@ public:
     void Draw(const FrameDesc& frame) override;
     // Shows the last frame in the window, after it is drawn.
     void Present();
+    // Returns once every frame handed over has been drawn and shown (at once without a thread).
+    void WaitForFrames();
     bool Screenshot(const std::string& path) override;
     glm::ivec2 SurfaceSize() const override;
 
