@@ -3,6 +3,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/render/SkyBox.h"
 #include "ui/AudioManager.h"
 
@@ -15,7 +16,18 @@ void Level::Fields(FieldTable<Level>& t) {
         .Field("skyboxMaterial", &Level::skyboxMaterial);
 }
 
-// The music is read while the rest of the level is built, so that Start finds it (mostly) read.
+void Level::PrefetchMusic(Scene& scene, const Template& level) {
+    ClipLibrary* clips = scene.Get<ClipLibrary>();
+    const Json& data = level.Data();
+    if (!clips || !data.is_object() || !data.contains("components") || !data["components"].is_array()) return;
+    for (const Json& c : data["components"])
+        if (c.is_object() && c.contains("type") && c["type"] == "Level" && c.contains("backgroundMusic") &&
+            c["backgroundMusic"].is_string())
+            clips->Prefetch(c["backgroundMusic"].get<std::string>());
+}
+
+// LevelManager starts the read before it builds the level; a level built from elsewhere (the
+// contact sheet, tests) reads its music while the rest of it is built.
 void Level::Awake() {
     if (ClipLibrary* clips = GetScene().Get<ClipLibrary>(); clips && !backgroundMusic.empty()) clips->Prefetch(backgroundMusic);
 }

@@ -8,7 +8,9 @@
 
 namespace gr {
 
+class Scene;
 class SkyBox;
+class Template;
 
 // Root of every level template: once the level is built it colours the sky and starts the
 // level's music.
@@ -23,6 +25,9 @@ public:
     void Start() override;
 
     static void Fields(FieldTable<Level>& t);
+    // Starts reading the music that the Level component at the template's root names, before the
+    // level is built from it: the loop is megabytes.
+    static void PrefetchMusic(Scene& scene, const Template& level);
 };
 
 }  // namespace gr

@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/store/KeyValueStore.h"
 #include "engine/core/SingleInstance.h"
+#include "game/Level.h"
 
 namespace gr {
 
@@ -51,6 +52,7 @@ void LevelManager::Awake() {
 void LevelManager::Start() {
     if (!levelTemplate.empty()) {
         const Template* tpl = GetScene().Templates() ? GetScene().Templates()->Get(levelTemplate) : nullptr;
+        if (tpl) Level::PrefetchMusic(GetScene(), *tpl);
         if (tpl) GetScene().Instantiate(*tpl, &GetObject());
         else Log::Error("LevelManager: no level template {}", levelTemplate);
         tryCount = currentLevelId == previousLevelId ? tryCount + 1 : 0;
@@ -60,6 +62,7 @@ void LevelManager::Start() {
     if (chosen < 0 || !levels[chosen]) {
         Log::Error("LevelManager: no level template for level index {}", currentLevelId);
     } else {
+        Level::PrefetchMusic(GetScene(), *levels[chosen].Get());
         GetScene().Instantiate(*levels[chosen].Get(), &GetObject());
     }
     tryCount = currentLevelId == previousLevelId ? SaturatingAdd(tryCount, 1) : 0;
