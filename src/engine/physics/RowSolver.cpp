@@ -108,6 +108,18 @@ btScalar LowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     return SolveInMemory<false>(a, b, c);
 }
 
+// One joint row on bodies held in registers; folds its squared residual into `residual`.
+[[gnu::always_inline]] inline void SolveHeld(BodyLanes& a, BodyLanes& b, const btSolverConstraint& c, int iteration,
+                                             btScalar& residual) {
+    if (iteration >= c.m_overrideNumSolverIterations) return;
+    const float delta = RowImpulse<true>(a, b, c);
+    const __m128 impulse = _mm_set1_ps(delta);
+    a.Apply(c.m_contactNormal1, c.m_angularComponentA, impulse);
+    b.Apply(c.m_contactNormal2, c.m_angularComponentB, impulse);
+    const btScalar r = Residual(c, delta);
+    residual = btMax(residual, r * r);
+}
+
 }  // namespace
 
 bool RowSolver::LaneRows() { return true; }
@@ -152,13 +164,24 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
 }
 
 btScalar RowSolver::SolveJointRows(int iteration) {
-    // In Bullet's order, with its largest squared residual; the bodies stay in registers over
-    // each run of rows between the same two bodies.
+    // In Bullet's order, with its largest squared residual. The bodies stay in registers over each
+    // run of rows between the same two bodies. A run whose two bodies the next run does not touch
+    // is solved alongside that one, a row of each in turn: each body still meets its rows in
+    // Bullet's order, so every result is the same, and one run's row no longer waits for the
+    // other's (a row's result feeds the next row of its run, a long chain of dependent
+    // operations). Only the order in which squared residuals are compared changes, which matters
+    // for none but a NaN.
     const int rows = m_tmpSolverNonContactConstraintPool.size();
     if (rows == 0) return 0.0f;
     btSolverConstraint* pool = &m_tmpSolverNonContactConstraintPool[0];
     const int* order = &m_orderNonContactConstraintPool[0];
     btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    const auto runEnd = [&](int j) {
+        const int idA = pool[order[j]].m_solverBodyIdA, idB = pool[order[j]].m_solverBodyIdB;
+        int k = j + 1;
+        while (k < rows && pool[order[k]].m_solverBodyIdA == idA && pool[order[k]].m_solverBodyIdB == idB) ++k;
+        return k;
+    };
     btScalar residual = 0.0f;
     for (int j = 0; j < rows;) {
         const int idA = pool[order[j]].m_solverBodyIdA;
@@ -171,17 +194,22 @@ btScalar RowSolver::SolveJointRows(int iteration) {
             }
             continue;
         }
+        const int end = runEnd(j);
+        const int idC = end < rows ? pool[order[end]].m_solverBodyIdA : idA;
+        const int idD = end < rows ? pool[order[end]].m_solverBodyIdB : idA;
         BodyLanes a(solverBodies[idA]), b(solverBodies[idB]);
-        for (; j < rows; ++j) {
-            const btSolverConstraint& c = pool[order[j]];
-            if (c.m_solverBodyIdA != idA || c.m_solverBodyIdB != idB) break;
-            if (iteration >= c.m_overrideNumSolverIterations) continue;
-            const float delta = RowImpulse<true>(a, b, c);
-            const __m128 impulse = _mm_set1_ps(delta);
-            a.Apply(c.m_contactNormal1, c.m_angularComponentA, impulse);
-            b.Apply(c.m_contactNormal2, c.m_angularComponentB, impulse);
-            const btScalar r = Residual(c, delta);
-            residual = btMax(residual, r * r);
+        if (idC != idD && idC != idA && idC != idB && idD != idA && idD != idB) {
+            const int end2 = runEnd(end);
+            BodyLanes c(solverBodies[idC]), d(solverBodies[idD]);
+            for (int p = j, q = end; p < end || q < end2;) {
+                if (p < end) SolveHeld(a, b, pool[order[p++]], iteration, residual);
+                if (q < end2) SolveHeld(c, d, pool[order[q++]], iteration, residual);
+            }
+            c.Store(solverBodies[idC]);
+            d.Store(solverBodies[idD]);
+            j = end2;
+        } else {
+            for (; j < end; ++j) SolveHeld(a, b, pool[order[j]], iteration, residual);
         }
         a.Store(solverBodies[idA]);
         b.Store(solverBodies[idB]);
