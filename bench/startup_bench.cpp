@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ public:
     ~Child() {
         CloseInput();
         if (fromChild_) fclose(fromChild_);
+        std::free(buffer_);
         if (pid_ > 0 && !waited_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -74,11 +76,13 @@ public:
         std::fputs((line + "\n").c_str(), toChild_);
         std::fflush(toChild_);
     }
-    // One reply line; empty at the end of the output.
+    // One reply line; empty at the end of the output. Read a line at a time: the state reports
+    // are kilobytes each, and reading them a character at a time put the harness's own time into
+    // the figure.
     std::string Line() {
-        std::string line;
-        for (int c; (c = std::fgetc(fromChild_)) != EOF && c != '\n';) line.push_back(char(c));
-        return line;
+        const ssize_t n = getline(&buffer_, &capacity_, fromChild_);
+        if (n <= 0) return std::string();
+        return std::string(buffer_, std::size_t(buffer_[n - 1] == '\n' ? n - 1 : n));
     }
     void CloseInput() {
         if (toChild_) fclose(toChild_);
@@ -97,6 +101,8 @@ private:
     bool waited_ = false;
     FILE* toChild_ = nullptr;
     FILE* fromChild_ = nullptr;
+    char* buffer_ = nullptr;  // getline's, kept between lines
+    std::size_t capacity_ = 0;
 };
 
 std::vector<std::string> Args(const std::string& dataDir, std::vector<std::string> rest) {

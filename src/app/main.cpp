@@ -77,6 +77,16 @@ std::optional<glm::vec4> ParseSafeArea(const std::string& text) {
     return glm::vec4(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
+// The run is over: the host closes everything that writes or holds a device (the store committed
+// and folded in, the log closed), and the process exits without freeing the rest. Freeing the
+// parsed templates alone took milliseconds at the end of every scripted run, for memory the exit
+// hands back anyway. Only for runs without a window, whose teardown has nothing else to order.
+[[noreturn]] void ExitLeavingMemory(gr::GameHost& host, int status) {
+    host.Shutdown();
+    std::cout.flush();
+    std::exit(status);
+}
+
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
 
@@ -292,9 +302,11 @@ int main(int argc, char** argv) {
 #endif
     if (!args.campaign.empty()) return gr::RunCampaign(host, args.campaign, std::cout);
     if (!args.contactSheet.empty()) return gr::WriteContactSheet(host, 25, args.contactSheet);
-    if (args.automation) return RunAutomation(host);
+    if (args.automation) ExitLeavingMemory(host, RunAutomation(host));
 #ifdef GR_HAS_WINDOW
     if (!args.headless && window) return RunWindowed(host, *window, args);
+    // A window opened for a screenshot is main's to close after the host, so that run ends as usual.
+    if (window) return RunHeadless(host, args);
 #endif
-    return RunHeadless(host, args);
+    ExitLeavingMemory(host, RunHeadless(host, args));
 }

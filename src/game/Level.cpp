@@ -1,6 +1,8 @@
 #include "game/Level.h"
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/SkyBox.h"
 #include "ui/AudioManager.h"
 
@@ -11,6 +13,11 @@ void Level::Fields(FieldTable<Level>& t) {
         .Field("topColor", &Level::topColor)
         .Field("bottomColor", &Level::bottomColor)
         .Field("skyboxMaterial", &Level::skyboxMaterial);
+}
+
+// The music is read while the rest of the level is built, so that Start finds it (mostly) read.
+void Level::Awake() {
+    if (ClipLibrary* clips = GetScene().Get<ClipLibrary>(); clips && !backgroundMusic.empty()) clips->Prefetch(backgroundMusic);
 }
 
 void Level::Start() {

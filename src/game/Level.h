@@ -19,6 +19,7 @@ public:
     Color bottomColor{1.0f};
     Ref<SkyBox> skyboxMaterial;
 
+    void Awake() override;
     void Start() override;
 
     static void Fields(FieldTable<Level>& t);

@@ -39,7 +39,9 @@ void GameHost::SetRenderer(std::unique_ptr<Renderer> renderer, std::shared_ptr<v
 
 void GameHost::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
-GameHost::~GameHost() {
+GameHost::~GameHost() { Shutdown(); }
+
+void GameHost::Shutdown() {
     // Nothing is heard from here on; the device is let go while the rest is torn down.
     if (audio_) audio_->BeginClose();
     scene_.reset();   // components may still write to the store or stop sounds while destroyed
@@ -54,7 +56,9 @@ GameHost::~GameHost() {
     store_.reset();
     db_.reset();  // the last user of the connection closes it, which also folds in the journal
     for (auto& s : sinks_) Log::RemoveSink(s);
+    sinks_.clear();  // the log file is closed here, not at the exit
     if (capture_) Log::RemoveSink(capture_);
+    capture_.reset();
 }
 
 void GameHost::InstallLogSinks() {

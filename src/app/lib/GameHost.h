@@ -49,7 +49,13 @@ struct HostOptions {
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
+    // Shutdown(), then the memory that is left.
     ~GameHost();
+    // Everything that writes, plays, draws or runs a thread is closed, in the teardown order below:
+    // the store is committed and folded in, the log sinks are let go. What is left is memory alone
+    // (the templates, the content paths), which a process about to exit may leave to the exit.
+    // Nothing may be called on the host afterwards; calling it again does nothing.
+    void Shutdown();
 
     // Sound output; a NullAudioBackend is used when none is set before Start().
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);

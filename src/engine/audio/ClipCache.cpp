@@ -32,23 +32,8 @@ struct Header {
     std::uint32_t reserved;
 };
 
-// Four interleaved FNV-1a lanes over 64-bit words, folded with the tail bytes at the end. The
-// music loops are megabytes of samples, and a byte-at-a-time hash of them took longer than
-// reading them; any changed word still changes its lane.
 std::uint64_t SampleChecksum(const std::vector<float>& samples) {
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-    const std::size_t size = samples.size() * sizeof(float);
-    std::uint64_t lanes[4] = {Fnv1a(nullptr, 0), Fnv1a("1", 1), Fnv1a("2", 1), Fnv1a("3", 1)};
-    std::size_t i = 0;
-    for (; i + sizeof lanes <= size; i += sizeof lanes) {
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i + std::size_t(k) * sizeof word, sizeof word);
-            lanes[k] = (lanes[k] ^ word) * kPrime;
-        }
-    }
-    return Fnv1a(bytes + i, size - i, Fnv1a(lanes, sizeof lanes));
+    return Fnv1aWords(samples.data(), samples.size() * sizeof(float));
 }
 
 // Ours, for this key, and of a length worth reading: a clip longer than ten minutes is refused

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,7 @@ int ClipLibrary::LoadFolder(const std::string& folder, const std::string& cacheF
         if (cache.HasEntryFor(file.string()) || IsMusic(file.string())) {
             const std::string name = file.stem().string();
             clips_.erase(name);
-            onDisk_[name] = OnDisk{file.string(), cacheFolder};
+            onDisk_[name] = OnDisk{file.string(), cacheFolder, {}};
             ++loaded;
             continue;
         }
@@ -66,14 +67,35 @@ ClipPtr ClipLibrary::Get(const std::string& name) const {
     const auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     if (const auto disk = onDisk_.find(name); disk != onDisk_.end()) {
-        ClipCache cache(disk->second.cacheFolder);
-        std::optional<AudioClip> clip = cache.Load(disk->second.parameterFile);
+        std::optional<AudioClip> clip = disk->second.reading.valid()
+                                            ? disk->second.reading.get()
+                                            : ClipCache(disk->second.cacheFolder).Load(disk->second.parameterFile);
         onDisk_.erase(disk);
         if (!clip) return nullptr;  // a bad music file, or one gone bad since; its line is logged
         return clips_[name] = std::make_shared<const AudioClip>(std::move(*clip));
     }
     Log::Warning("ClipLibrary: no clip named '{}'", name);
     return nullptr;
+}
+
+void ClipLibrary::Prefetch(const std::string& name) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)name;
+#else
+    const auto disk = onDisk_.find(name);
+    if (disk == onDisk_.end() || disk->second.reading.valid()) return;
+    try {
+        // The worker gets copies of the two paths; a future that is dropped (the library gone, the
+        // name replaced) waits for it first.
+        disk->second.reading = std::async(std::launch::async, [file = disk->second.parameterFile,
+                                                               folder = disk->second.cacheFolder] {
+            ClipCache cache(folder);
+            return cache.Load(file);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: Get reads it when asked.
+    }
+#endif
 }
 
 std::vector<std::string> ClipLibrary::Names() const {

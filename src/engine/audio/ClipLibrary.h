@@ -1,5 +1,7 @@
 #pragma once
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     // Null, with one log line, for a name the library does not hold. Called from one thread (a
     // clip still on disk is read here).
     ClipPtr Get(const std::string& name) const;
+    // Starts reading a clip that is still on disk on a worker thread, so that the Get that follows
+    // finds it read, or waits only for the rest: a music loop is megabytes, which takes
+    // milliseconds to read into fresh memory. Nothing happens for a clip that is read already,
+    // for an unknown name, or where no thread can be had (Get then reads it as before). Called
+    // from the thread that calls Get; the worker touches nothing of the library's.
+    void Prefetch(const std::string& name);
     bool Has(const std::string& name) const { return clips_.count(name) != 0 || onDisk_.count(name) != 0; }
     std::vector<std::string> Names() const;
     std::size_t Size() const { return clips_.size() + onDisk_.size(); }
@@ -31,6 +39,7 @@ private:
     struct OnDisk {
         std::string parameterFile;
         std::string cacheFolder;
+        std::future<std::optional<AudioClip>> reading;  // valid once prefetched
     };
     // Reading a clip at its first use changes nothing a caller can see but the time it takes.
     mutable std::map<std::string, ClipPtr> clips_;

@@ -15,7 +15,9 @@ namespace gr {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kMagic[8] = {'G', 'R', 'F', 'O', 'N', 'T', '1', '\0'};
+// '2': the body's checksum is taken over whole words (Fnv1aWords), as is the font file in the
+// key; entries of the first format are baked again once.
+constexpr char kMagic[8] = {'G', 'R', 'F', 'O', 'N', 'T', '2', '\0'};
 
 // Plain values appended to / taken from a byte buffer in the machine's byte order.
 template <typename T>
@@ -49,7 +51,7 @@ private:
 }  // namespace
 
 std::uint64_t FontCache::Key(const Font& font, float bakeSize) const {
-    std::uint64_t h = Fnv1a(font.data_.data(), font.data_.size());
+    std::uint64_t h = Fnv1aWords(font.data_.data(), font.data_.size());
     const std::uint32_t version = kBakeVersion;
     h = Fnv1a(&version, sizeof version, h);
     h = Fnv1a(&bakeSize, sizeof bakeSize, h);
@@ -72,7 +74,7 @@ bool FontCache::Read(Font& font, float bakeSize) const {
     std::uint64_t storedKey = 0, checksum = 0;
     if (!r.Take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
     if (!r.Get(storedKey) || storedKey != key || !r.Get(checksum)) return false;
-    if (Fnv1a(bytes.data() + 24, bytes.size() - 24) != checksum) return false;
+    if (Fnv1aWords(bytes.data() + 24, bytes.size() - 24) != checksum) return false;
 
     std::int32_t w = 0, h = 0;
     std::uint32_t glyphCount = 0;
@@ -120,7 +122,7 @@ void FontCache::Write(const Font& font) const {
 
     std::string file(kMagic, sizeof kMagic);
     Put(file, key);
-    Put(file, Fnv1a(body.data(), body.size()));
+    Put(file, Fnv1aWords(body.data(), body.size()));
     file += body;
 
     std::error_code ec;

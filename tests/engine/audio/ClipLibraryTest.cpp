@@ -102,6 +102,50 @@ TEST_F(ClipLibraryTest, MusicIsSynthesisedAtFirstUse) {
     EXPECT_TRUE(log.Contains("wrong"));
 }
 
+// A prefetched clip is read on a worker thread: Get gives what it would have read itself, once,
+// with a damaged entry synthesised again as before; a library let go with a read still running
+// waits for it.
+TEST_F(ClipLibraryTest, APrefetchedClipIsTheOneGetWouldRead) {
+    Write("beep.json", R"({"layers": [{"freq": 800, "gate": 0.05}]})");
+    Write("loop.json", R"({"kind": "music", "tempo": 120, "bars": 1, "stepsPerBeat": 1,
+        "instruments": {"tone": {"wave": "sine", "env": {"a": 0.001, "d": 0.0, "s": 1.0, "r": 0.1}}},
+        "tracks": [{"instrument": "tone", "bars": ["A4 . . ."]}]})");
+    const std::filesystem::path cache = dir / "cache";
+    ClipLibrary first;
+    ASSERT_EQ(first.LoadFolder(dir.string(), cache.string()), 2);
+    first.Prefetch("loop");  // nothing cached yet: synthesised on the worker
+    first.Prefetch("loop");
+    const ClipPtr loop = first.Get("loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NEAR(loop->LengthSeconds(), 2.0f, 1e-3f);
+    EXPECT_TRUE(std::filesystem::exists(cache / "loop.clip"));
+    first.Prefetch("loop");
+    EXPECT_EQ(first.Get("loop"), loop) << "read once";
+
+    ClipLibrary second;
+    ASSERT_EQ(second.LoadFolder(dir.string(), cache.string()), 2);
+    {
+        std::fstream f(cache / "loop.clip", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-7, std::ios::end);
+        f.put('\x7f');
+    }
+    ScopedLogCapture log;
+    second.Prefetch("loop");
+    second.Prefetch("beep");
+    second.Prefetch("nothing");
+    const ClipPtr again = second.Get("loop");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Samples(), loop->Samples());
+    EXPECT_TRUE(log.Contains("damaged"));
+    EXPECT_EQ(second.Get("beep")->Samples(), first.Get("beep")->Samples());
+    EXPECT_EQ(second.Get("nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("'nothing'"));
+
+    ClipLibrary third;
+    ASSERT_EQ(third.LoadFolder(dir.string(), cache.string()), 2);
+    third.Prefetch("loop");
+}
+
 TEST_F(ClipLibraryTest, UnknownNameLogsOneLineAndGivesNull) {
     ClipLibrary library;
     library.Add(AudioClip("coin", {0.1f, 0.2f}));
