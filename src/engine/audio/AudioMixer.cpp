@@ -239,13 +239,28 @@ void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
         return;
     }
     if (voice.rate != 1.0f || voice.fraction != 0.0f) {
-        // Stepped exactly as mixing steps it, so that a pitched voice ends on the same frame.
+        // Stepped exactly as mixing steps it, so that a pitched voice ends on the same frame: Step's
+        // arithmetic (at rate 1 and no fraction its other branch gives the same), on locals, since
+        // a headless frame spent most of its sound upkeep calling Step for the engine's hum. The
+        // sum is never negative (a fraction in 0..1 plus a clamped rate), so truncating it is
+        // floor, to the same float.
+        std::size_t position = voice.position;
+        float fraction = voice.fraction;
+        const float rate = voice.rate;
         for (std::size_t k = 0; k < rest; ++k) {
-            if (!Step(voice, length)) {
+            const float advanced = fraction + rate;
+            const int steps = static_cast<int>(advanced);
+            position += static_cast<std::size_t>(steps);
+            fraction = advanced - static_cast<float>(steps);
+            if (position < length) continue;
+            if (!voice.loop) {
                 voice.state = State::Finished;
                 return;
             }
+            position %= length;
         }
+        voice.position = position;
+        voice.fraction = fraction;
         return;
     }
     if (voice.position + rest >= length && !voice.loop) {
