@@ -146,6 +146,9 @@ void CountGeometry(GameHost& host, benchmark::State& state) {
     for (const auto& [name, row] : rows) std::fprintf(stderr, "%8zu triangles in %3d x %s\n", row.second, row.first, name.c_str());
 }
 
+// Not inlined, so that an instruction count can be limited to the timed frames.
+[[gnu::noinline]] void MeasuredFrame(GameHost& host) { host.Frame(kFrameTime); }
+
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -200,7 +203,7 @@ void BM_BusiestDriveFrame(benchmark::State& state) {
     const auto wallStart = Clock::now();
     for (auto _ : state) {
         const double t0 = ThreadCpuMs();
-        host.Frame(kFrameTime);
+        MeasuredFrame(host);
         const double t1 = ThreadCpuMs();
         if (renderer && !renderer->HasOwnThread()) {
             renderer->Finish();

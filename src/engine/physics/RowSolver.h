@@ -27,6 +27,9 @@ protected:
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
 private:
+    // The joints' rows of one iteration; returns their largest squared residual.
+    btScalar SolveJointRows(int iteration);
+
     bool laneRows_ = false;
 };
 
