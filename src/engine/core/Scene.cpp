@@ -82,6 +82,7 @@ void Scene::DestroyImmediate(Object* object) {
 
 void Scene::DeleteObject(Object* object) {
     StructureChanged();
+    componentsDied_ = true;
     auto& t = object->GetTransform();
     while (!t.Children().empty()) DeleteObject(&t.Children().back()->GetObject());
     for (auto& c : object->components_) {
@@ -112,9 +113,13 @@ void Scene::ProcessDestructions() {
                 component->OnDestroy();
                 component->GetObject().RemoveComponent(component);
                 StructureChanged();
+                componentsDied_ = true;
             }
         }
     }
+    // Only after a death: the list holds every component of the scene, and a frame mostly has none.
+    if (!componentsDied_) return;
+    componentsDied_ = false;
     components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& r) { return !r; }),
                       components_.end());
 }

@@ -121,7 +121,8 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Ref<Component>> components_;  // creation order; purged at the end of the frame
+    std::vector<Ref<Component>> components_;  // creation order; purged at the end of a frame with deaths
+    bool componentsDied_ = false;             // since components_ was last purged
     // The started components that may still have a fixed-step hook, in creation order: one joins
     // when it starts (the many on hidden objects that never start stay out) and leaves once the
     // base hook has run for it, so a step walks only the real hooks.

@@ -26,9 +26,13 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) { emitter_.Stop(clear); }
 
 void ParticleSystem::Simulate(float dt) {
-    emitter_.position = GetTransform().Position();
-    emitter_.rotation = GetTransform().Rotation();
-    emitter_.Update(dt);
+    // An idle emitter (not playing, no particle left) has nothing to move, and Play() places it
+    // anew; most of a level's emitters wait like this, and their world poses cost every frame.
+    if (emitter_.IsAlive()) {
+        emitter_.position = GetTransform().Position();
+        emitter_.rotation = GetTransform().Rotation();
+        emitter_.Update(dt);
+    }
     if (destroyWhenDone && played_ && !emitter_.IsAlive()) GetScene().Destroy(&GetObject());
 }
 
