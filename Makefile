@@ -6,8 +6,13 @@ JOBS ?= $(shell nproc)
 setup:
 	@bash scripts/setup
 
+# CI sets DEV_DEBUG_FLAGS to "-g1 -O1": line tables only, as the sanitizer and arm64 builds have
+# (failures still name file and line), which takes a third off the build. It replaces the dev
+# preset's CMAKE_CXX_FLAGS_DEBUG, so it keeps that preset's -O1. Unset, the preset's -g stays.
+DEV_DEBUG_FLAGS ?=
+
 build-dev: setup
-	@cmake --preset dev >/dev/null
+	@cmake --preset dev $(if $(DEV_DEBUG_FLAGS),-DCMAKE_CXX_FLAGS_DEBUG="$(DEV_DEBUG_FLAGS)") >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
 build-release: setup
