@@ -261,12 +261,12 @@ glm::ivec2 GlRenderer::SurfaceSize() const {
 }
 
 int GlRenderer::MsaaSamples() const {
-    if (glThread_) glThread_->Wait();
+    WaitForFrames();
     return impl_->targets.Samples();
 }
 
 bool GlRenderer::DrawsToWindow() const {
-    if (glThread_) glThread_->Wait();
+    WaitForFrames();
     return impl_->targets.DrawsToWindow();
 }
 
@@ -275,7 +275,7 @@ bool GlRenderer::HasOwnThread() const { return glThread_ != nullptr; }
 double GlRenderer::GlThreadCpuMs() const { return glThread_ ? glThread_->CpuMs() : 0.0; }
 
 const GlFrameStats& GlRenderer::LastFrameStats() const {
-    if (glThread_) glThread_->Wait();
+    WaitForFrames();
     return impl_->stats;
 }
 
@@ -301,7 +301,7 @@ void GlRenderer::Present() {
     else m.present();
 }
 
-void GlRenderer::WaitForFrames() {
+void GlRenderer::WaitForFrames() const {
     if (glThread_) glThread_->Wait();
 }
 

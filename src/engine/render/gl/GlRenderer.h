@@ -82,7 +82,7 @@ public:
     // Shows the last frame in the window, after it is drawn.
     void Present();
     // Returns once every frame handed over has been drawn and shown (at once without a thread).
-    void WaitForFrames();
+    void WaitForFrames() const;
     bool Screenshot(const std::string& path) override;
     glm::ivec2 SurfaceSize() const override;
 
